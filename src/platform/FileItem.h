@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/Status.h"
+
+// One entry of the file system, named by its absolute POSIX path. The entry need not exist. A
+// FileItem is a plain value: it holds the path only and asks the file system on every query.
+//
+// The absolute path of an existing folder ends with "/", so that `AbsolutePath() + "Info.plist"`
+// names a file inside it; the path of anything else has no trailing "/".
+class FileItem
+{
+  public:
+    // The item of an absolute path ("/" first; "." and ".." parts and doubled "/" are folded away).
+    // Gives nothing for an empty or relative path, which names no item.
+    static std::optional<FileItem> FromPath(const QString& strPath);
+
+    bool Exists() const;
+
+    // True for an existing folder (a symbolic link to a folder counts as one).
+    bool Directory() const;
+
+    // The absolute path; a folder's ends with "/".
+    QString AbsolutePath() const;
+
+    // The absolute path without a trailing "/" (except for the root itself), as Qt and POSIX take
+    // it.
+    const QString& NativePath() const { return strPath; }
+
+    // The last component of the path; empty for the root.
+    QString Name() const;
+
+    // The folder that holds this item; nothing for the root.
+    std::optional<FileItem> Parent() const;
+
+    // The item named strName directly inside this one. strName is used as it stands; callers that
+    // build names from backup data make them safe first.
+    FileItem Child(const QString& strName) const;
+
+    // The entries of this folder, sorted by name (byte order), without "." and ".."; empty when
+    // this is no folder or it cannot be listed.
+    QList<FileItem> Children() const;
+
+    // Creates this folder (its parent must exist). Ok when it was created or already was a folder.
+    Status CreateAsFolder() const;
+
+    // Deletes this file, or this folder with everything in it. Ok when nothing is left.
+    Status Delete() const;
+
+    // Copies this file onto destination, replacing a file that is there. The kernel copies the
+    // bytes.
+    Status CopyFileTo(const FileItem& destination) const;
+
+    // The whole content of this file. On failure the Status says why and the result is empty.
+    QByteArray ReadAll(Status* status) const;
+
+    friend bool operator==(const FileItem& a, const FileItem& b) { return a.strPath == b.strPath; }
+
+  private:
+    explicit FileItem(const QString& strCleanPath) : strPath(strCleanPath) {}
+
+    QString strPath;
+};

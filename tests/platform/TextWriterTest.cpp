@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/FileItem.h"
+#include "platform/TextWriter.h"
+#include "support/FailingDevice.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(TextWriter, WritesUtf8AfterTheByteOrderMark)
+{
+    QTemporaryDir dir;
+    const FileItem item = *FileItem::FromPath(dir.path() + QStringLiteral("/out.csv"));
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create(item).ok());
+    writer.WriteBytes(TextWriter::ByteOrderMark());
+    writer.Write(QStringLiteral("Ana\u2019s \U0001F600\r\n"));
+    writer.WriteLine(QStringLiteral("x"));
+    EXPECT_FALSE(item.Exists()) << "the file appears only when it is complete";
+    ASSERT_TRUE(writer.Close().ok());
+    EXPECT_EQ(ReadFile(item.NativePath()), QByteArray("\xEF\xBB\xBF"
+                                                      "Ana\xE2\x80\x99s \xF0\x9F\x98\x80\r\nx\n"));
+}
+
+TEST(TextWriter, ReplacesAnOldFileOnlyWhenClosed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/out.html");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    {
+        TextWriter writer;
+        ASSERT_TRUE(writer.Create(*FileItem::FromPath(path)).ok());
+        writer.Write(QStringLiteral("dropped"));
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray("old"));
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create(*FileItem::FromPath(path)).ok());
+    writer.Write(QStringLiteral("new"));
+    ASSERT_TRUE(writer.Close().ok());
+    EXPECT_EQ(ReadFile(path), QByteArray("new"));
+}
+
+TEST(TextWriter, LargeOutputIsWrittenWhole)
+{
+    QTemporaryDir dir;
+    const FileItem item = *FileItem::FromPath(dir.path() + QStringLiteral("/big.txt"));
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create(item).ok());
+    QByteArray expected;
+    for (int i = 0; i < 100000; ++i) {
+        const QString line = QStringLiteral("row %1\r\n").arg(i);
+        writer.Write(line);
+        expected += line.toUtf8();
+    }
+    ASSERT_TRUE(writer.Close().ok());
+    EXPECT_EQ(ReadFile(item.NativePath()), expected);
+}
+
+TEST(TextWriter, AFailingDeviceIsReportedNotIgnored)
+{
+    FailingDevice device(10);
+    TextWriter writer(&device);
+    writer.Write(QStringLiteral("0123456789abcdef"));
+    const Status flushed = writer.Flush();
+    EXPECT_EQ(flushed.code(), Status::Code::IoError);
+    writer.Write(QStringLiteral("more"));
+    EXPECT_EQ(writer.Close().code(), Status::Code::IoError);
+}
+
+TEST(TextWriter, UnwritablePlaceFailsAtCreate)
+{
+    QTemporaryDir dir;
+    // A file stands where the folder would be: no user, root included, can write there.
+    const QString blocker = dir.path() + QStringLiteral("/file");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TextWriter writer;
+    const Status created = writer.Create(*FileItem::FromPath(blocker + QStringLiteral("/out.csv")));
+    EXPECT_EQ(created.code(), Status::Code::IoError);
+    writer.Write(QStringLiteral("ignored"));
+    EXPECT_EQ(writer.Close().code(), Status::Code::IoError);
+}
+
+}  // namespace
