@@ -1,0 +1,1 @@
+set(CALVENOR_FUZZ_TARGETS fuzz_mbdb)
