@@ -176,8 +176,13 @@ void Line::SetEndPoints(const QPoint& objStart, const QPoint& objEnd)
 {
     objFrom = objStart;
     objTo = objEnd;
-    setGeometry(QRect(QPoint(qMin(objStart.x(), objEnd.x()), qMin(objStart.y(), objEnd.y())),
-                      QPoint(qMax(objStart.x(), objEnd.x()), qMax(objStart.y(), objEnd.y()))));
+    // End points lie on pixel edges, as a control's left + width does: a line from x 20 to x 746
+    // ends where a control 726 wide at x 20 ends. The line is at least one pixel thick.
+    const int intLeft = qMin(objStart.x(), objEnd.x());
+    const int intTop = qMin(objStart.y(), objEnd.y());
+    const int intWidth = qMax(1, qAbs(objEnd.x() - objStart.x()));
+    const int intHeight = qMax(1, qAbs(objEnd.y() - objStart.y()));
+    setGeometry(intLeft, intTop, intWidth, intHeight);
     update();
 }
 

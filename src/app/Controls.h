@@ -127,8 +127,9 @@ class Rectangle : public QWidget
     QColor objFill = Qt::white;
 };
 
-// A straight line, one pixel wide, between two end points given in the parent's coordinates. The
-// control's frame is the smallest rectangle that holds both end points.
+// A straight line, one pixel wide, between two end points given in the parent's coordinates. End
+// points lie on pixel edges like a control's frame: the line from (20, 134) to (746, 134) covers
+// the pixels 20 to 745 of row 134, its frame QRect(20, 134, 726, 1).
 class Line : public QWidget
 {
     Q_OBJECT

@@ -54,9 +54,9 @@ void WdwMain::Layout()
 
 void WdwMain::CreateControls()
 {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
+    CreateControls0();
+    CreateControls1();
+    CreateControls2();
 
     // The keyboard focus moves through the button, the profile list, the profile total and the
     // device fields row by row, left before right.

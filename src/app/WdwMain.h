@@ -275,9 +275,9 @@ class WdwMain : public QMainWindow
 
     // Makes every control, in three steps, then sets the keyboard focus order.
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
+    void CreateControls0();
+    void CreateControls1();
+    void CreateControls2();
 
     // Binds the About item to _mniAbout_Action.
     void AddMenuHandlers();

@@ -30,7 +30,7 @@ void WdwMain::BindPointer(T* objControl, void (WdwMain::*fncEnter)(T*),
     });
 }
 
-void WdwMain::_CreateControls0()
+void WdwMain::CreateControls0()
 {
     const LabelLook objPlain;
     const LabelLook objBold{.blnBold = true};
@@ -115,7 +115,7 @@ void WdwMain::_CreateControls0()
                  QStringLiteral("DX4K2Q7RFH1"), {});
 }
 
-void WdwMain::_CreateControls1()
+void WdwMain::CreateControls1()
 {
     const LabelLook objCaption;
     const LabelLook objCount{
@@ -220,7 +220,7 @@ void WdwMain::_CreateControls1()
                 &WdwMain::lblRecordings_MouseDown);
 }
 
-void WdwMain::_CreateControls2()
+void WdwMain::CreateControls2()
 {
     const LabelLook objCaption;
     const LabelLook objCount{

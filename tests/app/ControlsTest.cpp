@@ -197,10 +197,11 @@ TEST(Controls, LineFrameHoldsBothEndPoints)
     };
 
     const Case cases[] = {
-        {{20, 134}, {746, 134}, {20, 134, 727, 1}},
-        {{746, 134}, {20, 134}, {20, 134, 727, 1}},
-        {{5, 10}, {5, 40}, {5, 10, 1, 31}},
-        {{10, 10}, {0, 0}, {0, 0, 11, 11}},
+        {{20, 134}, {746, 134}, {20, 134, 726, 1}},
+        {{746, 134}, {20, 134}, {20, 134, 726, 1}},
+        {{5, 10}, {5, 40}, {5, 10, 1, 30}},
+        {{10, 10}, {0, 0}, {0, 0, 10, 10}},
+        {{7, 7}, {7, 7}, {7, 7, 1, 1}},
     };
     for (const Case& c : cases) {
         Line line;
@@ -223,9 +224,9 @@ TEST(Controls, LineAndRectangleDrawTheirColours)
     objRect->SetFillColor(QColor(0xE0, 0xE0, 0xE0));
 
     const QImage objLineImage = objLine->grab().toImage();
-    EXPECT_EQ(objLineImage.size(), QSize(51, 1));
+    EXPECT_EQ(objLineImage.size(), QSize(50, 1));
     EXPECT_EQ(objLineImage.pixelColor(0, 0), QColor(0, 0, 0));
-    EXPECT_EQ(objLineImage.pixelColor(50, 0), QColor(0, 0, 0));
+    EXPECT_EQ(objLineImage.pixelColor(49, 0), QColor(0, 0, 0));
     const QImage objRectImage = objRect->grab().toImage();
     EXPECT_EQ(objRectImage.pixelColor(0, 0), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(objRectImage.pixelColor(29, 9), QColor(0xE0, 0xE0, 0xE0));

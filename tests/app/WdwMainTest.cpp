@@ -67,7 +67,7 @@ const ControlRow kControls[] = {
      true,
      Look::Other},
     {"cbbBackupProfile", "ComboBox", {20, 46, 726, 20}, nullptr, nullptr, true, Look::Other},
-    {"lneBackupProfile", "Line", {20, 134, 727, 1}, nullptr, nullptr, true, Look::Other},
+    {"lneBackupProfile", "Line", {20, 134, 726, 1}, nullptr, nullptr, true, Look::Other},
     {"lblBackupProfileTotal",
      "Label",
      {20, 78, 139, 20},
@@ -167,7 +167,7 @@ const ControlRow kControls[] = {
     {"txfSerialNo", "TextField", {121, 201, 320, 18}, nullptr, "[0-9A-Z]{11}", true, Look::Field},
     {"txfDevice", "TextField", {121, 179, 320, 18}, nullptr, ".+", true, Look::Field},
     {"txfBackupProfileTotal", "TextField", {171, 80, 575, 18}, "10", nullptr, true, Look::Field},
-    {"lneBackupProfile1", "Line", {20, 320, 727, 1}, nullptr, nullptr, true, Look::Other},
+    {"lneBackupProfile1", "Line", {20, 320, 726, 1}, nullptr, nullptr, true, Look::Other},
     {"lblBackupData", "Label", {20, 332, 109, 20}, "Backup Data :", nullptr, true, Look::Heading},
     {"lblBookmarksMapLabel",
      "Label",
@@ -572,6 +572,13 @@ TEST(WdwMain, ControlsOverlapOnlyWhereMeant)
     const QObjectList& clsStack = window.centralWidget()->children();
     EXPECT_LT(clsStack.indexOf(window.lneBackupProfile()), clsStack.indexOf(window.pgbProgress()))
         << "the bar is drawn in front of the line";
+    EXPECT_TRUE(window.pgbProgress()->geometry().contains(window.lneBackupProfile()->geometry()))
+        << "and covers it wholly";
+    // Both lines end where the profile list, the total and the right-hand fields end.
+    for (const Line* objLine : {window.lneBackupProfile(), window.lneBackupProfile1()}) {
+        EXPECT_EQ(objLine->geometry().right(), window.cbbBackupProfile()->geometry().right());
+        EXPECT_EQ(objLine->geometry().right(), window.txfBackupStatus()->geometry().right());
+    }
 
     const QRect objBanner = window.rtgAppMessage()->geometry();
     EXPECT_TRUE(objBanner.contains(FrameInContent(window, window.lblAppMessage())));
