@@ -180,6 +180,8 @@ class WdwMain : public QMainWindow
     // The Videos count label's own export of the camera-roll videos.
     bool lblVideos_MouseDown(Label* objControl, qint32 intX, qint32 intY);
 
+    // The pointer entering, leaving and pressing a count label or a save icon, the banner's action
+    // or the map-bookmarks count.
     void lblBookmarksSafari_MouseEnter(Label* objControl);
     void lblBookmarksSafari_MouseExit(Label* objControl);
     bool lblBookmarksSafari_MouseDown(Label* objControl, qint32 intX, qint32 intY);
@@ -320,7 +322,7 @@ class WdwMain : public QMainWindow
     void BindPointer(T* objControl, void (WdwMain::*fncEnter)(T*), void (WdwMain::*fncExit)(T*),
                      bool (WdwMain::*fncDown)(T*, qint32, qint32));
 
-    // The control of that name, as kind T; nullptr when there is none of that kind.
+    // The control of that name, as kind T. Every name asked for is made with the window.
     template <class T>
     T* Control(const QString& strName) const;
 
