@@ -1,18 +1,20 @@
-#include <QApplication>
-#include <QMainWindow>
-
+#include "app/App.h"
+#include "app/MnbMain.h"
+#include "app/WdwMain.h"
 #include "platform/QtDialogs.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Calvenor"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Calvenor"));
+    App app(argc, argv);
+    App::setApplicationName(QStringLiteral("Calvenor"));
+
+    // The menu bar is made first; the main window installs it as its own.
+    MnbMain::Instance();
+    WdwMain window;
     QtDialogs dialogs(&window);
     InstallDialogs(&dialogs);
     window.show();
-    const int intResult = QApplication::exec();
+    const int intResult = App::exec();
     InstallDialogs(nullptr);
     return intResult;
 }

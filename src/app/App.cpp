@@ -1,0 +1,18 @@
+#include "app/App.h"
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+
+int App::MajorVersion()
+{
+    return CALVENOR_VERSION_MAJOR;
+}
+
+int App::MinorVersion()
+{
+    return CALVENOR_VERSION_MINOR;
+}
+
+int App::BugVersion()
+{
+    return CALVENOR_VERSION_PATCH;
+}

@@ -1,0 +1,111 @@
+// The exports of the main window, one per kind of data. Each starts from the selected profile and
+// ends at once, showing nothing, when there is none.
+#include <QtGlobal>
+
+#include "app/WdwMain.h"
+
+void WdwMain::fncSavePhotos()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveVideos()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveRecordings()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveSMSReceived()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveSMSSent()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveMMSReceived()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveMMSSent()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveIMessageReceived()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveIMessageSent()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveContacts()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveCalendar()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveCallHistory()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveNotes()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+void WdwMain::fncSaveBookmarksSafari()
+{
+    if (SelectedProfile() == nullptr) {
+        return;
+    }
+}
+
+bool WdwMain::lblVideos_MouseDown(Label*, qint32, qint32)
+{
+    if (SelectedProfile() == nullptr) {
+        return false;
+    }
+    return false;
+}
