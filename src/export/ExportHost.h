@@ -30,7 +30,7 @@ enum class CountKind {
 // seam (Dialogs()), not through the host.
 class ExportHost
 {
-public:
+  public:
     virtual ~ExportHost() = default;
 
     // The selected profile; nullptr when no row of the profile list is selected or the row has no
@@ -51,9 +51,10 @@ public:
 
     virtual void HideProgress() = 0;
 
-    // Shows the message banner with its text and action ("Goto Folder" or "Goto File"), keeps target
-    // as the item the action opens, and starts the timer that hides the banner.
-    virtual void ShowBanner(const QString& strText, const QString& strAction, const FileItem& target) = 0;
+    // Shows the message banner with its text and action ("Goto Folder" or "Goto File"), keeps
+    // target as the item the action opens, and starts the timer that hides the banner.
+    virtual void ShowBanner(const QString& strText, const QString& strAction,
+                            const FileItem& target) = 0;
 
     // Lets the application handle pending work other than user input (repaints, timers). Cheap to
     // call on every row: it does the work at most every 50 ms.

@@ -9,9 +9,9 @@ constexpr std::array<char, 512> MakeEncodeTable()
 {
     constexpr char kDigits[] = "0123456789abcdef";
     std::array<char, 512> table{};
-    for (int v = 0; v < 256; ++v) {
-        table[static_cast<size_t>(2 * v)] = kDigits[v >> 4];
-        table[static_cast<size_t>(2 * v + 1)] = kDigits[v & 15];
+    for (size_t v = 0; v < 256; ++v) {
+        table[2 * v] = kDigits[v >> 4];
+        table[2 * v + 1] = kDigits[v & 15];
     }
     return table;
 }

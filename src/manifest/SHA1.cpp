@@ -9,6 +9,20 @@
 #include "platform/ByteReader.h"
 #include "platform/FileItem.h"
 
+// Gives the code of this file the step functions of SHA1.
+struct SHA1Steps
+{
+    static constexpr quint32 F1(quint32 x, quint32 y, quint32 z) { return SHA1::F1(x, y, z); }
+
+    static constexpr quint32 F2(quint32 x, quint32 y, quint32 z) { return SHA1::F2(x, y, z); }
+
+    static constexpr quint32 F3(quint32 x, quint32 y, quint32 z) { return SHA1::F3(x, y, z); }
+
+    static constexpr quint32 F4(quint32 x, quint32 y, quint32 z) { return SHA1::F4(x, y, z); }
+
+    static constexpr quint32 S(quint32 x, int n) { return SHA1::S(x, n); }
+};
+
 // The running state of one digest: the five chaining words, the bytes of an unfinished block and
 // the number of bytes taken in so far.
 class Sha1Engine
@@ -66,7 +80,57 @@ class Sha1Engine
     quint64 intTotal = 0;
 };
 
-// One block: the 80 steps of FIPS 180-1 on a schedule of 16 words that is expanded as it goes.
+namespace {
+
+// Word i of the message schedule: the block's own words first, then each new word made from four
+// earlier ones, kept in a ring of 16.
+[[gnu::always_inline]] inline quint32 Word(quint32* w, int i)
+{
+    if (i < 16) {
+        return w[i];
+    }
+    quint32& slot = w[i & 15];
+    slot = SHA1Steps::S(w[(i + 13) & 15] ^ w[(i + 8) & 15] ^ w[(i + 2) & 15] ^ slot, 1);
+    return slot;
+}
+
+// Step i of the 80: the round's function and constant by i / 20.
+[[gnu::always_inline]] inline void Step(int i, quint32 v, quint32& x, quint32 y, quint32 z,
+                                        quint32& u, quint32* w)
+{
+    quint32 f = 0;
+    quint32 k = 0;
+    if (i < 20) {
+        f = SHA1Steps::F1(x, y, z);
+        k = 0x5A827999u;
+    } else if (i < 40) {
+        f = SHA1Steps::F2(x, y, z);
+        k = 0x6ED9EBA1u;
+    } else if (i < 60) {
+        f = SHA1Steps::F3(x, y, z);
+        k = 0x8F1BBCDCu;
+    } else {
+        f = SHA1Steps::F4(x, y, z);
+        k = 0xCA62C1D6u;
+    }
+    u += SHA1Steps::S(v, 5) + f + k + Word(w, i);
+    x = SHA1Steps::S(x, 30);
+}
+
+// Five steps from step i, the five working words turning one place each step.
+[[gnu::always_inline]] inline void Five(int i, quint32& a, quint32& b, quint32& c, quint32& d,
+                                        quint32& e, quint32* w)
+{
+    Step(i, a, b, c, d, e, w);
+    Step(i + 1, e, a, b, c, d, w);
+    Step(i + 2, d, e, a, b, c, w);
+    Step(i + 3, c, d, e, a, b, w);
+    Step(i + 4, b, c, d, e, a, w);
+}
+
+}  // namespace
+
+// One block after another: the 80 steps of FIPS 180-1 on a schedule expanded as it goes.
 void Sha1Engine::Blocks(const uchar* pData, size_t intBlocks)
 {
     quint32 a = intH[0];
@@ -81,45 +145,25 @@ void Sha1Engine::Blocks(const uchar* pData, size_t intBlocks)
         const quint32 c0 = c;
         const quint32 d0 = d;
         const quint32 e0 = e;
-        for (int i = 0; i < 16; ++i) {
+        for (size_t i = 0; i < 16; ++i) {
             w[i] = qFromBigEndian<quint32>(pData + 4 * i);
         }
-#define CALVENOR_SHA1_W(i) \
-    (w[(i)&15] = SHA1::S(w[((i) + 13) & 15] ^ w[((i) + 8) & 15] ^ w[((i) + 2) & 15] ^ w[(i)&15], 1))
-#define CALVENOR_SHA1_STEP(f, k, v, x, y, z, u, word)     \
-    u += SHA1::S(v, 5) + SHA1::f(x, y, z) + (k) + (word); \
-    x = SHA1::S(x, 30);
-#define CALVENOR_SHA1_FIVE(f, k, i, wordOf)                  \
-    CALVENOR_SHA1_STEP(f, k, a, b, c, d, e, wordOf(i))       \
-    CALVENOR_SHA1_STEP(f, k, e, a, b, c, d, wordOf((i) + 1)) \
-    CALVENOR_SHA1_STEP(f, k, d, e, a, b, c, wordOf((i) + 2)) \
-    CALVENOR_SHA1_STEP(f, k, c, d, e, a, b, wordOf((i) + 3)) \
-    CALVENOR_SHA1_STEP(f, k, b, c, d, e, a, wordOf((i) + 4))
-#define CALVENOR_SHA1_R(i) w[i]
-        CALVENOR_SHA1_FIVE(F1, 0x5A827999u, 0, CALVENOR_SHA1_R)
-        CALVENOR_SHA1_FIVE(F1, 0x5A827999u, 5, CALVENOR_SHA1_R)
-        CALVENOR_SHA1_FIVE(F1, 0x5A827999u, 10, CALVENOR_SHA1_R)
-        CALVENOR_SHA1_STEP(F1, 0x5A827999u, a, b, c, d, e, w[15])
-        CALVENOR_SHA1_STEP(F1, 0x5A827999u, e, a, b, c, d, CALVENOR_SHA1_W(16))
-        CALVENOR_SHA1_STEP(F1, 0x5A827999u, d, e, a, b, c, CALVENOR_SHA1_W(17))
-        CALVENOR_SHA1_STEP(F1, 0x5A827999u, c, d, e, a, b, CALVENOR_SHA1_W(18))
-        CALVENOR_SHA1_STEP(F1, 0x5A827999u, b, c, d, e, a, CALVENOR_SHA1_W(19))
-        CALVENOR_SHA1_FIVE(F2, 0x6ED9EBA1u, 20, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F2, 0x6ED9EBA1u, 25, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F2, 0x6ED9EBA1u, 30, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F2, 0x6ED9EBA1u, 35, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F3, 0x8F1BBCDCu, 40, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F3, 0x8F1BBCDCu, 45, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F3, 0x8F1BBCDCu, 50, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F3, 0x8F1BBCDCu, 55, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F4, 0xCA62C1D6u, 60, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F4, 0xCA62C1D6u, 65, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F4, 0xCA62C1D6u, 70, CALVENOR_SHA1_W)
-        CALVENOR_SHA1_FIVE(F4, 0xCA62C1D6u, 75, CALVENOR_SHA1_W)
-#undef CALVENOR_SHA1_R
-#undef CALVENOR_SHA1_FIVE
-#undef CALVENOR_SHA1_STEP
-#undef CALVENOR_SHA1_W
+        Five(0, a, b, c, d, e, w);
+        Five(5, a, b, c, d, e, w);
+        Five(10, a, b, c, d, e, w);
+        Five(15, a, b, c, d, e, w);
+        Five(20, a, b, c, d, e, w);
+        Five(25, a, b, c, d, e, w);
+        Five(30, a, b, c, d, e, w);
+        Five(35, a, b, c, d, e, w);
+        Five(40, a, b, c, d, e, w);
+        Five(45, a, b, c, d, e, w);
+        Five(50, a, b, c, d, e, w);
+        Five(55, a, b, c, d, e, w);
+        Five(60, a, b, c, d, e, w);
+        Five(65, a, b, c, d, e, w);
+        Five(70, a, b, c, d, e, w);
+        Five(75, a, b, c, d, e, w);
         a += a0;
         b += b0;
         c += c0;
@@ -142,7 +186,7 @@ QByteArray SHA1::Hash(ByteReader* objStream)
     if (objStream == nullptr) {
         return {};
     }
-    constexpr qint64 kChunk = 1024 * 1024;
+    constexpr qint64 kChunk = qint64{1024} * 1024;
     std::vector<char> bytChunk(
         static_cast<size_t>(std::min(kChunk, objStream->Length() - objStream->Position()) + 1));
     Sha1Engine engine;

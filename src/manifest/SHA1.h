@@ -59,5 +59,5 @@ class SHA1
         return n == 0 || n == 32 ? x : (x << n) | (x >> (32 - n));
     }
 
-    friend class Sha1Engine;
+    friend struct SHA1Steps;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qsizetype kFlushAt = 256 * 1024;
+constexpr qsizetype kFlushAt = qsizetype{256} * 1024;
 
 }  // namespace
 
