@@ -158,14 +158,43 @@ qint64 RecordCursor::RecordCount()
     if (objStatement == nullptr) {
         return 0;
     }
-    // A second statement counts the rows, so that this one keeps its row.
+    // Counting runs a second statement, so that this one keeps its row. SQLite counts the rows of
+    // the statement taken as a subquery reading only the columns that its conditions need; a
+    // statement that cannot stand as a subquery (a PRAGMA, say), or a count that fails, is counted
+    // by stepping through a copy of it.
+    std::optional<qint64> intRows = CountAsSubquery();
+    if (!intRows.has_value()) {
+        intRows = CountByStepping();
+    }
+    intRecordCount = intRows;
+    return *intRows;
+}
+
+std::optional<qint64> RecordCursor::CountAsSubquery() const
+{
+    QString strInner = QString::fromUtf8(sqlite3_sql(objStatement.get()));
+    while (!strInner.isEmpty() && (strInner.back().isSpace() || strInner.back() == u';')) {
+        strInner.chop(1);
+    }
+    // The line breaks end a comment at the end of the statement.
+    const QString strCount =
+        QStringLiteral("SELECT count(*) FROM (\n") + strInner + QStringLiteral("\n)");
+    Status objIgnored;
+    StatementHandle counter = Prepare(objConnection.get(), strCount, clsParameters, &objIgnored);
+    if (counter == nullptr || sqlite3_step(counter.get()) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(counter.get(), 0);
+}
+
+qint64 RecordCursor::CountByStepping()
+{
     Status objPrepare;
     StatementHandle counter = Prepare(objConnection.get(), strSql, clsParameters, &objPrepare);
     if (counter == nullptr) {
         if (objStatus.ok()) {
             objStatus = objPrepare;
         }
-        intRecordCount = 0;
         return 0;
     }
     qint64 intRows = 0;
@@ -176,7 +205,6 @@ qint64 RecordCursor::RecordCount()
     if (intResult != SQLITE_DONE && objStatus.ok()) {
         objStatus = Status::Damaged(SqliteMessage(objConnection.get()));
     }
-    intRecordCount = intRows;
     return intRows;
 }
 

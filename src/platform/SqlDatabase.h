@@ -58,8 +58,8 @@ class RecordCursor
     RecordCursor& operator=(const RecordCursor&) = delete;
     ~RecordCursor();
 
-    // The number of rows of the whole result, wherever the cursor stands. Counted by running the
-    // statement once more on first use; 0 after Close.
+    // The number of rows of the whole result, wherever the cursor stands. Counted once, on first
+    // use, by a second statement on the same connection; 0 after Close.
     qint64 RecordCount();
 
     // Goes back to the first row.
@@ -100,6 +100,8 @@ class RecordCursor
                                    const QVariantList& clsParameters, Status* status);
 
     void Step();
+    std::optional<qint64> CountAsSubquery() const;
+    qint64 CountByStepping();
 
     // Member order matters: the statement is finalised before the connection is released.
     std::shared_ptr<sqlite3> objConnection;

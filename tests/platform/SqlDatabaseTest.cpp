@@ -109,6 +109,37 @@ TEST_F(SqlDatabaseTest, FieldKeepsItsValueAfterTheCursorMoves)
     EXPECT_EQ(first.StringValue(), QStringLiteral("Ana’s iPhone"));
 }
 
+TEST_F(SqlDatabaseTest, RecordCountOfEveryFormOfStatement)
+{
+    const std::pair<const char*, qint64> cases[] = {
+        {"select * from person", 3},
+        {"select * from person;", 3},
+        {"select * from person -- a comment at the end", 3},
+        {"select * from person /* a comment left open", 3},
+        {"select * from person order by id desc limit 2", 2},
+        {"select * from person limit 1 offset 2", 1},
+        {"select * from person where Name != \"\"", 1},
+        {"select Name from person union select label from owned", 7},
+        {"select distinct owner_id from owned", 3},
+        {"with t(x) as (select 1 union all select 2) select * from t", 2},
+        {"values (1), (2), (3), (4)", 4},
+        {"pragma table_info(person)", 5},
+        {"select count(*) from person", 1},
+    };
+    for (const auto& [pSql, intRows] : cases) {
+        SCOPED_TRACE(pSql);
+        std::optional<RecordCursor> cursor = database.SQLSelect(QString::fromUtf8(pSql));
+        ASSERT_TRUE(cursor.has_value()) << database.status().ToString().toStdString();
+        EXPECT_EQ(cursor->RecordCount(), intRows);
+        qint64 intWalked = 0;
+        for (; !cursor->EndOfFile(); cursor->MoveNext()) {
+            ++intWalked;
+        }
+        EXPECT_EQ(intWalked, intRows);
+        EXPECT_TRUE(cursor->status().ok());
+    }
+}
+
 TEST_F(SqlDatabaseTest, EmptyResultIsACursorAtItsEnd)
 {
     std::optional<RecordCursor> cursor =
