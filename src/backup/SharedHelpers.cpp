@@ -34,7 +34,7 @@ QString fncPathSlash()
 
 QString fncStringFromInteger(qint64 intValue, quint16 intWidth)
 {
-    const QString strDigits = QString::number(intValue);
+    QString strDigits = QString::number(intValue);
     if (strDigits.size() >= intWidth) {
         return strDigits;
     }
