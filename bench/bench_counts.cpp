@@ -82,9 +82,9 @@ const char* const kNewMessages =
     "  SELECT printf('%08X-0000-4000-8000-%012d', i, i),"
     "  'Message number ' || i || ', a few words of text as people write them',"
     "  CASE WHEN i % 3 = 0 THEN 'iMessage' ELSE 'SMS' END, i % 2,"
-    "  CASE WHEN i % 50 = 0 THEN 'Subject' END, i % 200, 380000000 + i * 60,"
+    "  CASE WHEN i % 50 = 7 THEN 'Subject' END, i % 200, 380000000 + i * 60,"
     "  'e:someone@example.com' FROM n;"
-    "INSERT INTO message_attachment_join SELECT ROWID, ROWID FROM message WHERE ROWID % 20 = 0;";
+    "INSERT INTO message_attachment_join SELECT ROWID, ROWID FROM message WHERE ROWID % 20 < 2;";
 
 const char* const kOldMessages =
     "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, address TEXT, date INTEGER,"
