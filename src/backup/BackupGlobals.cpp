@@ -1,0 +1,5 @@
+#include "backup/BackupGlobals.h"
+
+bool blnBackupEncrypted = false;
+
+qint32 intOSVersionMajor = 0;

@@ -1,0 +1,138 @@
+#include "backup/DataCounts.h"
+
+#include <limits>
+#include <optional>
+
+#include "platform/FileItem.h"
+#include "platform/SqlDatabase.h"
+
+namespace {
+
+// The first OS major version whose messages database has the new schema.
+constexpr qint32 kNewMessagesSchema = 6;
+
+// The rows of strStatement in the database strFileName of the profile folder; 0 when anything
+// fails. The existence test comes first, so a missing database is never looked for further.
+quint32 CountRows(const QString& strProfileFolderPath, QLatin1String strFileName,
+                  const QString& strStatement)
+{
+    SqlDatabase database;
+    quint32 intCount = 0;
+    const std::optional<FileItem> file = FileItem::FromPath(strProfileFolderPath + strFileName);
+    if (file.has_value()) {
+        database.SetDatabaseFile(*file);
+        if (database.DatabaseFile()->Exists() && database.Connect()) {
+            std::optional<RecordCursor> cursor = database.SQLSelect(strStatement);
+            if (cursor.has_value()) {
+                const qint64 intRows = cursor->RecordCount();
+                intCount = static_cast<quint32>(
+                    qMin<qint64>(intRows, std::numeric_limits<quint32>::max()));
+                cursor->Close();
+            }
+        }
+    }
+    database.Close();
+    return intCount;
+}
+
+quint32 CountMessages(const QString& strProfileFolderPath, qint32 intOSMajor,
+                      const QString& strOldSchema, const QString& strNewSchema)
+{
+    const QString& strStatement = intOSMajor < kNewMessagesSchema ? strOldSchema : strNewSchema;
+    if (strStatement.isEmpty()) {
+        return 0;
+    }
+    return CountRows(strProfileFolderPath, BackupDatabases::kMessages, strStatement);
+}
+
+}  // namespace
+
+quint32 fncDataBookmarksSafariTotal(const QString& strProfileFolderPath)
+{
+    return CountRows(strProfileFolderPath, BackupDatabases::kBookmarksSafari,
+                     QStringLiteral("select * from bookmarks where url != \"\""));
+}
+
+quint32 fncDataCalendarTotal(const QString& strProfileFolderPath)
+{
+    return CountRows(strProfileFolderPath, BackupDatabases::kCalendar,
+                     QStringLiteral("select * from CalendarItem"));
+}
+
+quint32 fncDataCallHistoryTotal(const QString& strProfileFolderPath)
+{
+    return CountRows(strProfileFolderPath, BackupDatabases::kCallHistory,
+                     QStringLiteral("select * from call"));
+}
+
+quint32 fncDataContactsTotal(const QString& strProfileFolderPath)
+{
+    return CountRows(strProfileFolderPath, BackupDatabases::kContacts,
+                     QStringLiteral("select * from ABPerson"));
+}
+
+quint32 fncDataNotesTotal(const QString& strProfileFolderPath)
+{
+    return CountRows(strProfileFolderPath, BackupDatabases::kNotes,
+                     QStringLiteral("select * from ZNote"));
+}
+
+quint32 fncDataRecordingsTotal(const QString& strProfileFolderPath)
+{
+    return CountRows(strProfileFolderPath, BackupDatabases::kRecordings,
+                     QStringLiteral("select * from ZRECORDING"));
+}
+
+quint32 fncDataSMSReceivedTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+{
+    return CountMessages(
+        strProfileFolderPath, intOSMajor,
+        QStringLiteral("select * from message where text != \"\" and flags = 2"),
+        QStringLiteral("select * from message where service = 'SMS' and is_from_me = 0 and "
+                       "(subject is null and ROWID not in (select message_id from "
+                       "message_attachment_join))"));
+}
+
+quint32 fncDataSMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+{
+    return CountMessages(
+        strProfileFolderPath, intOSMajor,
+        QStringLiteral("select * from message where text != \"\" and flags = 3"),
+        QStringLiteral("select * from message where service = 'SMS' and is_from_me = 1 and "
+                       "(subject is null and ROWID not in (select message_id from "
+                       "message_attachment_join))"));
+}
+
+quint32 fncDataMMSReceivedTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+{
+    return CountMessages(
+        strProfileFolderPath, intOSMajor,
+        QStringLiteral("select * from message where text is null and flags = 2"),
+        QStringLiteral("select * from message where service = 'SMS' and is_from_me = 0 and "
+                       "(subject not null or ROWID in (select message_id from "
+                       "message_attachment_join))"));
+}
+
+quint32 fncDataMMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+{
+    return CountMessages(
+        strProfileFolderPath, intOSMajor,
+        QStringLiteral("select * from message where text is null and flags = 3"),
+        QStringLiteral("select * from message where service = 'SMS' and is_from_me = 1 and "
+                       "(subject not null or ROWID in (select message_id from "
+                       "message_attachment_join))"));
+}
+
+quint32 fncDataIMessageReceivedTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+{
+    return CountMessages(
+        strProfileFolderPath, intOSMajor, QString(),
+        QStringLiteral("select * from message where service = 'iMessage' and is_from_me = 0"));
+}
+
+quint32 fncDataIMessageSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+{
+    return CountMessages(
+        strProfileFolderPath, intOSMajor, QString(),
+        QStringLiteral("select * from message where service = 'iMessage' and is_from_me = 1"));
+}

@@ -1,0 +1,357 @@
+#include "platform/SqlDatabase.h"
+
+#include <sqlite3.h>
+
+#include <QUrl>
+#include <limits>
+
+namespace {
+
+QString SqliteMessage(sqlite3* db)
+{
+    return QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+}
+
+// Binds one value; false for a kind of value that has no SQLite form.
+bool BindValue(sqlite3_stmt* pStatement, int intIndex, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        return sqlite3_bind_null(pStatement, intIndex) == SQLITE_OK;
+    }
+    switch (value.metaType().id()) {
+        case QMetaType::QString: {
+            const QByteArray bytText = value.toString().toUtf8();
+            return sqlite3_bind_text64(pStatement, intIndex, bytText.constData(),
+                                       static_cast<sqlite3_uint64>(bytText.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytBlob = value.toByteArray();
+            return sqlite3_bind_blob64(pStatement, intIndex, bytBlob.constData(),
+                                       static_cast<sqlite3_uint64>(bytBlob.size()),
+                                       SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return sqlite3_bind_int64(pStatement, intIndex, value.toLongLong()) == SQLITE_OK;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) {
+                return false;
+            }
+            return sqlite3_bind_int64(pStatement, intIndex, value.toLongLong()) == SQLITE_OK;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(pStatement, intIndex, value.toDouble()) == SQLITE_OK;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RecordCursor
+
+void RecordCursor::StatementDeleter::operator()(sqlite3_stmt* pStatement) const
+{
+    sqlite3_finalize(pStatement);
+}
+
+RecordCursor::StatementHandle RecordCursor::Prepare(sqlite3* db, const QString& strSql,
+                                                    const QVariantList& clsParameters,
+                                                    Status* status)
+{
+    const QByteArray bytSql = strSql.toUtf8();
+    const char* pTail = nullptr;
+    sqlite3_stmt* pRaw = nullptr;
+    if (sqlite3_prepare_v2(db, bytSql.constData(), static_cast<int>(bytSql.size()), &pRaw,
+                           &pTail) != SQLITE_OK) {
+        *status = Status::Damaged(SqliteMessage(db));
+        sqlite3_finalize(pRaw);
+        return nullptr;
+    }
+    StatementHandle statement(pRaw);
+    if (statement == nullptr) {
+        *status = Status::Unsupported(QStringLiteral("The query holds no statement."));
+        return nullptr;
+    }
+    // Whatever follows the first statement may only be blanks, comments or semicolons.
+    const char* pEnd = bytSql.constData() + bytSql.size();
+    if (pTail != nullptr && pTail < pEnd) {
+        sqlite3_stmt* pNext = nullptr;
+        const int intResult =
+            sqlite3_prepare_v2(db, pTail, static_cast<int>(pEnd - pTail), &pNext, nullptr);
+        const bool blnMore = intResult != SQLITE_OK || pNext != nullptr;
+        sqlite3_finalize(pNext);
+        if (blnMore) {
+            *status =
+                Status::Unsupported(QStringLiteral("The query holds more than one statement."));
+            return nullptr;
+        }
+    }
+    if (sqlite3_stmt_readonly(statement.get()) == 0 || sqlite3_column_count(statement.get()) == 0) {
+        *status = Status::Unsupported(QStringLiteral("The query is not a SELECT."));
+        return nullptr;
+    }
+    if (sqlite3_bind_parameter_count(statement.get()) != clsParameters.size()) {
+        *status = Status::Unsupported(QStringLiteral("The query takes %1 values, %2 were given.")
+                                          .arg(sqlite3_bind_parameter_count(statement.get()))
+                                          .arg(clsParameters.size()));
+        return nullptr;
+    }
+    for (qsizetype i = 0; i < clsParameters.size(); ++i) {
+        if (!BindValue(statement.get(), static_cast<int>(i + 1), clsParameters.at(i))) {
+            *status = Status::Unsupported(
+                QStringLiteral("Value %1 of the query cannot be bound.").arg(i + 1));
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+RecordCursor::RecordCursor(std::shared_ptr<sqlite3> objDatabase, StatementHandle objCompiled,
+                           QString strStatement, QVariantList clsValues)
+    : objConnection(std::move(objDatabase)),
+      objStatement(std::move(objCompiled)),
+      strSql(std::move(strStatement)),
+      clsParameters(std::move(clsValues))
+{
+    const int intColumns = sqlite3_column_count(objStatement.get());
+    for (int i = 0; i < intColumns; ++i) {
+        const QString strName =
+            QString::fromUtf8(sqlite3_column_name(objStatement.get(), i)).toLower();
+        if (!clsColumns.contains(strName)) {
+            clsColumns.insert(strName, i);
+        }
+    }
+    Step();
+    if (!blnOnRow && objStatus.ok()) {
+        // The result is empty: no need to count it.
+        intRecordCount = 0;
+    }
+}
+
+RecordCursor::RecordCursor(RecordCursor&&) noexcept = default;
+RecordCursor& RecordCursor::operator=(RecordCursor&&) noexcept = default;
+RecordCursor::~RecordCursor() = default;
+
+void RecordCursor::Step()
+{
+    if (objStatement == nullptr) {
+        blnOnRow = false;
+        return;
+    }
+    const int intResult = sqlite3_step(objStatement.get());
+    blnOnRow = intResult == SQLITE_ROW;
+    if (intResult != SQLITE_ROW && intResult != SQLITE_DONE && objStatus.ok()) {
+        objStatus = Status::Damaged(SqliteMessage(objConnection.get()));
+    }
+}
+
+qint64 RecordCursor::RecordCount()
+{
+    if (intRecordCount.has_value()) {
+        return *intRecordCount;
+    }
+    if (objStatement == nullptr) {
+        return 0;
+    }
+    // Counting runs a second statement, so that this one keeps its row. SQLite counts the rows of
+    // the statement taken as a subquery reading only the columns that its conditions need; a
+    // statement that cannot stand as a subquery (a PRAGMA, say), or a count that fails, is counted
+    // by stepping through a copy of it.
+    std::optional<qint64> intRows = CountAsSubquery();
+    if (!intRows.has_value()) {
+        intRows = CountByStepping();
+    }
+    intRecordCount = intRows;
+    return *intRows;
+}
+
+std::optional<qint64> RecordCursor::CountAsSubquery() const
+{
+    QString strInner = QString::fromUtf8(sqlite3_sql(objStatement.get()));
+    while (!strInner.isEmpty() && (strInner.back().isSpace() || strInner.back() == u';')) {
+        strInner.chop(1);
+    }
+    // The line breaks end a comment at the end of the statement.
+    const QString strCount =
+        QStringLiteral("SELECT count(*) FROM (\n") + strInner + QStringLiteral("\n)");
+    Status objIgnored;
+    StatementHandle counter = Prepare(objConnection.get(), strCount, clsParameters, &objIgnored);
+    if (counter == nullptr || sqlite3_step(counter.get()) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(counter.get(), 0);
+}
+
+qint64 RecordCursor::CountByStepping()
+{
+    Status objPrepare;
+    StatementHandle counter = Prepare(objConnection.get(), strSql, clsParameters, &objPrepare);
+    if (counter == nullptr) {
+        if (objStatus.ok()) {
+            objStatus = objPrepare;
+        }
+        return 0;
+    }
+    qint64 intRows = 0;
+    int intResult = SQLITE_ROW;
+    while ((intResult = sqlite3_step(counter.get())) == SQLITE_ROW) {
+        ++intRows;
+    }
+    if (intResult != SQLITE_DONE && objStatus.ok()) {
+        objStatus = Status::Damaged(SqliteMessage(objConnection.get()));
+    }
+    return intRows;
+}
+
+void RecordCursor::MoveFirst()
+{
+    if (objStatement == nullptr) {
+        return;
+    }
+    sqlite3_reset(objStatement.get());
+    Step();
+}
+
+void RecordCursor::MoveNext()
+{
+    if (blnOnRow) {
+        Step();
+    }
+}
+
+CursorField RecordCursor::Field(const QString& strName) const
+{
+    CursorField field;
+    if (!blnOnRow || objStatement == nullptr) {
+        return field;
+    }
+    const auto found = clsColumns.constFind(strName.toLower());
+    if (found == clsColumns.cend()) {
+        return field;
+    }
+    sqlite3_stmt* pStatement = objStatement.get();
+    const int intColumn = found.value();
+    field.blnExists = true;
+    // The type must be read before any conversion changes it.
+    if (sqlite3_column_type(pStatement, intColumn) == SQLITE_NULL) {
+        return field;
+    }
+    field.intValue = sqlite3_column_int64(pStatement, intColumn);
+    const auto* pText = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, intColumn));
+    const int intBytes = sqlite3_column_bytes(pStatement, intColumn);
+    field.strValue = pText != nullptr ? QString::fromUtf8(pText, intBytes) : QString();
+    return field;
+}
+
+void RecordCursor::Close()
+{
+    objStatement.reset();
+    objConnection.reset();
+    clsColumns.clear();
+    intRecordCount = 0;
+    blnOnRow = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SqlDatabase
+
+SqlDatabase::SqlDatabase() = default;
+
+SqlDatabase::~SqlDatabase()
+{
+    Close();
+}
+
+bool SqlDatabase::Connect()
+{
+    Close();
+    objStatus = Status::OK();
+    if (!objFile.has_value()) {
+        objStatus = Status::NotFound(QStringLiteral("No database file was named."));
+        return false;
+    }
+    if (!objFile->Exists()) {
+        objStatus = Status::NotFound(objFile->NativePath() + QStringLiteral(" does not exist."));
+        return false;
+    }
+    // A URI keeps the file unchanged: immutable means no locks, no journal and no write-ahead
+    // log are used or made. Every byte of the path outside the unreserved set is percent-encoded,
+    // so "?", "#" and "%" in a folder name stay part of the path.
+    const QByteArray bytUri = QByteArray("file:") +
+                              QUrl::toPercentEncoding(objFile->NativePath(), QByteArray("/")) +
+                              QByteArray("?immutable=1");
+    sqlite3* pRaw = nullptr;
+    const int intOpen =
+        sqlite3_open_v2(bytUri.constData(), &pRaw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::shared_ptr<sqlite3> objOpened(pRaw, [](sqlite3* db) { sqlite3_close_v2(db); });
+    if (intOpen != SQLITE_OK) {
+        objStatus =
+            Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
+        return false;
+    }
+    // Queries compare columns with "" (an empty double-quoted token), which must read as the
+    // empty text whatever the library's build options are. The file comes from a backup, so its
+    // schema is not trusted to run functions with side effects.
+    sqlite3_db_config(pRaw, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    sqlite3_db_config(pRaw, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    sqlite3_db_config(pRaw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(pRaw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // The queries read tables from end to end, once, and the system keeps the file's pages in
+    // memory anyway: a page cache that stays within the processor's cache reads a large table
+    // about a third faster than SQLite's default of 2 MB.
+    sqlite3_exec(pRaw, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+
+    // Reading the schema tells a database from any other file.
+    sqlite3_stmt* pProbe = nullptr;
+    int intProbe =
+        sqlite3_prepare_v2(pRaw, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &pProbe, nullptr);
+    if (intProbe == SQLITE_OK) {
+        intProbe = sqlite3_step(pProbe);
+    }
+    sqlite3_finalize(pProbe);
+    if (intProbe != SQLITE_ROW && intProbe != SQLITE_DONE) {
+        objStatus =
+            Status::Damaged(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
+        return false;
+    }
+    objConnection = std::move(objOpened);
+    return true;
+}
+
+std::optional<RecordCursor> SqlDatabase::SQLSelect(const QString& strStatement,
+                                                   const QVariantList& clsParameters)
+{
+    if (objConnection == nullptr) {
+        objStatus = Status::Unsupported(QStringLiteral("The database is not connected."));
+        return std::nullopt;
+    }
+    Status objPrepare;
+    RecordCursor::StatementHandle compiled =
+        RecordCursor::Prepare(objConnection.get(), strStatement, clsParameters, &objPrepare);
+    if (compiled == nullptr) {
+        objStatus = objPrepare;
+        return std::nullopt;
+    }
+    RecordCursor cursor(objConnection, std::move(compiled), strStatement, clsParameters);
+    if (!cursor.status().ok()) {
+        // The first row could not be read: the query cannot run on this file.
+        objStatus = cursor.status();
+        return std::nullopt;
+    }
+    objStatus = Status::OK();
+    return cursor;
+}
+
+void SqlDatabase::Close()
+{
+    objConnection.reset();
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+#include "platform/FileItem.h"
+#include "platform/Status.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class RecordCursor;
+
+// The value of one named column in the current row of a RecordCursor, read when the field was
+// taken: later moves of the cursor do not change it. A field of a column that the result does not
+// have reads as empty text and 0.
+class CursorField
+{
+  public:
+    CursorField() = default;
+
+    // True when the result has a column of the name asked for.
+    bool Exists() const { return blnExists; }
+
+    // The value as text, read as UTF-8 (an integer or real in its decimal form); empty text for
+    // NULL and for a missing column.
+    const QString& StringValue() const { return strValue; }
+
+    // The value as a 64-bit integer, as SQLite converts it: a real is cut toward zero, a text gives
+    // the number at its start; 0 for NULL and for a missing column.
+    qint64 IntegerValue() const { return intValue; }
+
+  private:
+    friend class RecordCursor;
+
+    bool blnExists = false;
+    QString strValue;
+    qint64 intValue = 0;
+};
+
+// The rows of one SELECT, walked forward from the first row. A cursor made by
+// SqlDatabase::SQLSelect stands on the first row of the result (or at its end when there is none).
+// It keeps the database connection alive while it lives, so it may outlive its SqlDatabase object;
+// several cursors may be open on one connection at once, each keeping its own row.
+//
+// A failure while stepping (a damaged page, for instance) ends the walk as at the end of the result
+// and is kept in status().
+class RecordCursor
+{
+  public:
+    RecordCursor(RecordCursor&&) noexcept;
+    RecordCursor& operator=(RecordCursor&&) noexcept;
+    RecordCursor(const RecordCursor&) = delete;
+    RecordCursor& operator=(const RecordCursor&) = delete;
+    ~RecordCursor();
+
+    // The number of rows of the whole result, wherever the cursor stands. Counted once, on first
+    // use, by a second statement on the same connection; 0 after Close.
+    qint64 RecordCount();
+
+    // Goes back to the first row.
+    void MoveFirst();
+
+    // Goes to the next row; past the last row EndOfFile() becomes true.
+    void MoveNext();
+
+    // True when the cursor stands past the last row (always for an empty or closed result).
+    bool EndOfFile() const { return !blnOnRow; }
+
+    // The column of that name (letter case ignored; the first of equal names) in the current row.
+    // Past the last row every field reads as a missing column.
+    CursorField Field(const QString& strName) const;
+
+    // Releases the result; the cursor then stands past its end. Harmless when called again.
+    void Close();
+
+    // Ok, or the failure that ended a walk or a count.
+    const Status& status() const { return objStatus; }
+
+  private:
+    friend class SqlDatabase;
+
+    struct StatementDeleter
+    {
+        void operator()(sqlite3_stmt* pStatement) const;
+    };
+
+    using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    RecordCursor(std::shared_ptr<sqlite3> objConnection, StatementHandle objStatement,
+                 QString strSql, QVariantList clsParameters);
+
+    // Compiles strSql as exactly one read-only statement that gives columns, and binds the
+    // parameters in order. Gives nullptr and sets *status when it cannot.
+    static StatementHandle Prepare(sqlite3* db, const QString& strSql,
+                                   const QVariantList& clsParameters, Status* status);
+
+    void Step();
+    std::optional<qint64> CountAsSubquery() const;
+    qint64 CountByStepping();
+
+    // Member order matters: the statement is finalised before the connection is released.
+    std::shared_ptr<sqlite3> objConnection;
+    StatementHandle objStatement;
+    QString strSql;
+    QVariantList clsParameters;
+    QHash<QString, int> clsColumns;  // lowercased column name -> first index
+    std::optional<qint64> intRecordCount;
+    bool blnOnRow = false;
+    Status objStatus;
+};
+
+// One SQLite database file of a backup, opened read-only and immutable: nothing is ever written
+// next to the file (no journal, no write-ahead log, no lock file), and a read-only copy works.
+// Double-quoted tokens that name no column read as text literals, as in SQLite's default build.
+//
+// Not connected until Connect(); Close() and the destructor release the connection once the
+// cursors made from it are gone.
+class SqlDatabase
+{
+  public:
+    SqlDatabase();
+    ~SqlDatabase();
+    SqlDatabase(const SqlDatabase&) = delete;
+    SqlDatabase& operator=(const SqlDatabase&) = delete;
+
+    // Names the file to open; touches nothing on disk. A connection that is open stays open on the
+    // file it was opened on.
+    void SetDatabaseFile(const FileItem& file) { objFile = file; }
+
+    // The file set, or nothing when none was.
+    const std::optional<FileItem>& DatabaseFile() const { return objFile; }
+
+    // Opens the file set as a database. True when the file exists and is an SQLite database
+    // whose schema can be read; false otherwise (status() says why). Never creates a file.
+    bool Connect();
+
+    // Runs one SELECT with its parameters bound in order (? or ?NNN; a QString binds as text,
+    // an integer as a 64-bit integer, a double as a real, a QByteArray as a blob, a null QVariant
+    // as NULL). Gives a cursor on the first row, or nothing when the database is not connected or
+    // the statement cannot run: malformed, a missing table or column, not a single read-only
+    // statement, a parameter count that does not match, a file that is no readable database.
+    std::optional<RecordCursor> SQLSelect(const QString& strStatement,
+                                          const QVariantList& clsParameters = {});
+
+    // Closes the connection; harmless when it was never made. Open cursors keep working until
+    // they go.
+    void Close();
+
+    bool Connected() const { return objConnection != nullptr; }
+
+    // Ok, or the last failure of Connect or SQLSelect, with SQLite's message.
+    const Status& status() const { return objStatus; }
+
+  private:
+    std::optional<FileItem> objFile;
+    std::shared_ptr<sqlite3> objConnection;
+    Status objStatus;
+};

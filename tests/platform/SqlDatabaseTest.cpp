@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/SqlDatabase.h"
+#include "support/FolderListing.h"
+#include "support/SqlFixture.h"
+
+namespace {
+
+void WriteBytes(const QString& strPath, const QByteArray& bytContent)
+{
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytContent), bytContent.size());
+}
+
+// A database with one table of every kind of column value, in a temporary folder.
+class SqlDatabaseTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(objTemp.isValid());
+        strPath = objTemp.path() + QStringLiteral("/people.db");
+        const Status status = fncCreateDatabase(
+            strPath,
+            QStringLiteral(
+                "CREATE TABLE person (id INTEGER PRIMARY KEY, Name TEXT, big INTEGER, ratio REAL,"
+                "  note BLOB);"
+                "INSERT INTO person VALUES (1, 'Ana’s iPhone', 5000000000, 3.9, x'68690a');"
+                "INSERT INTO person VALUES (2, NULL, -1, NULL, NULL);"
+                "INSERT INTO person VALUES (3, '', NULL, -2.5, x'');"
+                "CREATE TABLE owned (owner_id INTEGER, label TEXT);"
+                "INSERT INTO owned VALUES (12, 'twelve'), (12, 'again'), (7, 'O''Brien'),"
+                "  (9007199254740993, 'huge');"
+                "CREATE TABLE bookmarks (url TEXT);"
+                "INSERT INTO bookmarks VALUES (''), (NULL), ('http://a.example/'), ('b');"));
+        ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
+        database.SetDatabaseFile(*FileItem::FromPath(strPath));
+        ASSERT_TRUE(database.Connect()) << database.status().ToString().toStdString();
+    }
+
+    QTemporaryDir objTemp;
+    QString strPath;
+    SqlDatabase database;
+};
+
+TEST_F(SqlDatabaseTest, CursorStandsOnTheFirstRowAndWalksToTheEnd)
+{
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from person order by id"));
+    ASSERT_TRUE(cursor.has_value());
+    ASSERT_FALSE(cursor->EndOfFile());
+    EXPECT_EQ(cursor->RecordCount(), 3);
+
+    // Column names ignore letter case; integers keep all 64 bits; blobs read as UTF-8 text.
+    EXPECT_EQ(cursor->Field(QStringLiteral("NAME")).StringValue(), QStringLiteral("Ana’s iPhone"));
+    EXPECT_EQ(cursor->Field(QStringLiteral("big")).IntegerValue(), 5000000000LL);
+    EXPECT_EQ(cursor->Field(QStringLiteral("big")).StringValue(), QStringLiteral("5000000000"));
+    EXPECT_EQ(cursor->Field(QStringLiteral("ratio")).IntegerValue(), 3);
+    EXPECT_EQ(cursor->Field(QStringLiteral("note")).StringValue(), QStringLiteral("hi\n"));
+
+    cursor->MoveNext();
+    ASSERT_FALSE(cursor->EndOfFile());
+    EXPECT_EQ(cursor->RecordCount(), 3) << "the count does not depend on the row";
+    const CursorField name = cursor->Field(QStringLiteral("name"));
+    EXPECT_TRUE(name.Exists());
+    EXPECT_TRUE(name.StringValue().isEmpty()) << "NULL reads as empty text";
+    EXPECT_EQ(name.IntegerValue(), 0);
+    EXPECT_EQ(cursor->Field(QStringLiteral("big")).IntegerValue(), -1);
+    EXPECT_TRUE(cursor->Field(QStringLiteral("ratio")).StringValue().isEmpty());
+
+    const CursorField missing = cursor->Field(QStringLiteral("no_such_column"));
+    EXPECT_FALSE(missing.Exists());
+    EXPECT_TRUE(missing.StringValue().isEmpty());
+    EXPECT_EQ(missing.IntegerValue(), 0);
+
+    cursor->MoveNext();
+    EXPECT_EQ(cursor->Field(QStringLiteral("id")).IntegerValue(), 3);
+    EXPECT_EQ(cursor->Field(QStringLiteral("ratio")).IntegerValue(), -2) << "cut toward zero";
+    cursor->MoveNext();
+    EXPECT_TRUE(cursor->EndOfFile());
+    EXPECT_FALSE(cursor->Field(QStringLiteral("id")).Exists());
+    cursor->MoveNext();
+    EXPECT_TRUE(cursor->EndOfFile());
+
+    cursor->MoveFirst();
+    ASSERT_FALSE(cursor->EndOfFile());
+    EXPECT_EQ(cursor->Field(QStringLiteral("id")).IntegerValue(), 1);
+    EXPECT_TRUE(cursor->status().ok());
+
+    cursor->Close();
+    EXPECT_TRUE(cursor->EndOfFile());
+    EXPECT_EQ(cursor->RecordCount(), 0);
+    cursor->Close();
+}
+
+TEST_F(SqlDatabaseTest, FieldKeepsItsValueAfterTheCursorMoves)
+{
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from person order by id"));
+    ASSERT_TRUE(cursor.has_value());
+    const CursorField first = cursor->Field(QStringLiteral("name"));
+    cursor->MoveNext();
+    cursor->MoveNext();
+    EXPECT_EQ(first.StringValue(), QStringLiteral("Ana’s iPhone"));
+}
+
+TEST_F(SqlDatabaseTest, RecordCountOfEveryFormOfStatement)
+{
+    const std::pair<const char*, qint64> cases[] = {
+        {"select * from person", 3},
+        {"select * from person;", 3},
+        {"select * from person -- a comment at the end", 3},
+        {"select * from person /* a comment left open", 3},
+        {"select * from person order by id desc limit 2", 2},
+        {"select * from person limit 1 offset 2", 1},
+        {"select * from person where Name != \"\"", 1},
+        {"select Name from person union select label from owned", 7},
+        {"select distinct owner_id from owned", 3},
+        {"with t(x) as (select 1 union all select 2) select * from t", 2},
+        {"values (1), (2), (3), (4)", 4},
+        {"pragma table_info(person)", 5},
+        {"select count(*) from person", 1},
+    };
+    for (const auto& [pSql, intRows] : cases) {
+        SCOPED_TRACE(pSql);
+        std::optional<RecordCursor> cursor = database.SQLSelect(QString::fromUtf8(pSql));
+        ASSERT_TRUE(cursor.has_value()) << database.status().ToString().toStdString();
+        EXPECT_EQ(cursor->RecordCount(), intRows);
+        qint64 intWalked = 0;
+        for (; !cursor->EndOfFile(); cursor->MoveNext()) {
+            ++intWalked;
+        }
+        EXPECT_EQ(intWalked, intRows);
+        EXPECT_TRUE(cursor->status().ok());
+    }
+}
+
+TEST_F(SqlDatabaseTest, EmptyResultIsACursorAtItsEnd)
+{
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from person where id > 100"));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_TRUE(cursor->EndOfFile());
+    EXPECT_EQ(cursor->RecordCount(), 0);
+    cursor->MoveFirst();
+    EXPECT_TRUE(cursor->EndOfFile());
+}
+
+TEST_F(SqlDatabaseTest, StatementsThatCannotRunGiveNoCursor)
+{
+    struct Case
+    {
+        const char* pName;
+        QString strSql;
+        QVariantList clsValues;
+    };
+
+    const Case cases[] = {
+        {"malformed", QStringLiteral("selec * from person"), {}},
+        {"missing table", QStringLiteral("select * from CalendarItem"), {}},
+        {"missing column", QStringLiteral("select * from person where service = 'SMS'"), {}},
+        {"empty", QString(), {}},
+        {"only a comment", QStringLiteral("-- nothing"), {}},
+        {"a write", QStringLiteral("delete from person"), {}},
+        {"a table made", QStringLiteral("create table x (a)"), {}},
+        {"a pragma that writes", QStringLiteral("pragma user_version = 3"), {}},
+        {"two statements", QStringLiteral("select 1; select 2"), {}},
+        {"a select and a write", QStringLiteral("select 1; delete from person"), {}},
+        {"too few values", QStringLiteral("select * from person where id = ?"), {}},
+        {"too many values", QStringLiteral("select * from person"), {1}},
+        {"a value without SQL form",
+         QStringLiteral("select * from person where id = ?"),
+         {QVariant::fromValue(QStringList{QStringLiteral("x")})}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.pName);
+        EXPECT_FALSE(database.SQLSelect(entry.strSql, entry.clsValues).has_value());
+        EXPECT_FALSE(database.status().ok());
+    }
+    // The connection still works, and a trailing semicolon or comment is not a second statement.
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from person; -- all of them\n"));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->RecordCount(), 3);
+    EXPECT_TRUE(database.status().ok());
+}
+
+TEST_F(SqlDatabaseTest, EmptyDoubleQuotedTokenIsTheEmptyText)
+{
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from bookmarks where url != \"\""));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->RecordCount(), 2) << "neither the empty text nor NULL";
+}
+
+TEST_F(SqlDatabaseTest, BoundValuesStayValues)
+{
+    const QString strSql = QStringLiteral("select * from owned where owner_id = ? order by label");
+
+    struct Case
+    {
+        const char* pName;
+        QVariant value;
+        qint64 intRows;
+    };
+
+    const Case cases[] = {
+        {"text compared as a number", QStringLiteral("12"), 2},
+        {"integer", 7, 1},
+        {"64-bit integer", QVariant::fromValue<qint64>(9007199254740993LL), 1},
+        {"text that looks like SQL", QStringLiteral("12 or 1=1"), 0},
+        {"text with a quote", QStringLiteral("7' or '1'='1"), 0},
+        {"NULL", QVariant(), 0},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.pName);
+        std::optional<RecordCursor> cursor = database.SQLSelect(strSql, {entry.value});
+        ASSERT_TRUE(cursor.has_value()) << database.status().ToString().toStdString();
+        EXPECT_EQ(cursor->RecordCount(), entry.intRows);
+    }
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from owned where label = ?2 and owner_id = ?1"),
+                           {7, QStringLiteral("O'Brien")});
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->RecordCount(), 1);
+}
+
+TEST_F(SqlDatabaseTest, SecondCursorLeavesTheFirstOnItsRow)
+{
+    std::optional<RecordCursor> events =
+        database.SQLSelect(QStringLiteral("select * from person order by id"));
+    ASSERT_TRUE(events.has_value());
+    events->MoveNext();
+    {
+        std::optional<RecordCursor> lookup = database.SQLSelect(
+            QStringLiteral("select * from owned where owner_id = ?"), {QStringLiteral("12")});
+        ASSERT_TRUE(lookup.has_value());
+        EXPECT_EQ(lookup->Field(QStringLiteral("owner_id")).IntegerValue(), 12);
+        lookup->Close();
+    }
+    EXPECT_EQ(events->Field(QStringLiteral("id")).IntegerValue(), 2);
+    events->MoveNext();
+    EXPECT_EQ(events->Field(QStringLiteral("id")).IntegerValue(), 3);
+}
+
+TEST_F(SqlDatabaseTest, CursorOutlivesTheDatabaseObject)
+{
+    std::optional<RecordCursor> cursor;
+    {
+        SqlDatabase other;
+        other.SetDatabaseFile(*FileItem::FromPath(strPath));
+        ASSERT_TRUE(other.Connect());
+        cursor = other.SQLSelect(QStringLiteral("select * from person order by id"));
+        other.Close();
+        other.Close();
+        EXPECT_FALSE(other.SQLSelect(QStringLiteral("select 1")).has_value());
+    }
+    ASSERT_TRUE(cursor.has_value());
+    cursor->MoveNext();
+    EXPECT_EQ(cursor->Field(QStringLiteral("id")).IntegerValue(), 2);
+    EXPECT_EQ(cursor->RecordCount(), 3);
+}
+
+TEST(SqlDatabase, ConnectNeedsAnExistingDatabase)
+{
+    QTemporaryDir temp;
+    const QString strFolder = temp.path() + u'/';
+    WriteBytes(strFolder + QStringLiteral("text"), "just some text, long enough to be a header");
+    WriteBytes(strFolder + QStringLiteral("header"),
+               QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff'));
+    QDir().mkdir(strFolder + QStringLiteral("folder"));
+
+    {
+        SqlDatabase database;
+        EXPECT_FALSE(database.DatabaseFile().has_value());
+        EXPECT_FALSE(database.Connect()) << "no file set";
+        database.Close();
+    }
+    for (const char* pName : {"missing", "text", "header", "folder"}) {
+        SCOPED_TRACE(pName);
+        SqlDatabase database;
+        database.SetDatabaseFile(*FileItem::FromPath(strFolder + QLatin1String(pName)));
+        EXPECT_FALSE(database.Connect());
+        EXPECT_FALSE(database.status().ok());
+        EXPECT_FALSE(database.Connected());
+        EXPECT_FALSE(database.SQLSelect(QStringLiteral("select 1")).has_value());
+        database.Close();
+    }
+    EXPECT_FALSE(QFile::exists(strFolder + QStringLiteral("missing"))) << "nothing is created";
+
+    // An empty file is an empty database: it connects, and has no tables.
+    WriteBytes(strFolder + QStringLiteral("empty"), QByteArray());
+    SqlDatabase database;
+    database.SetDatabaseFile(*FileItem::FromPath(strFolder + QStringLiteral("empty")));
+    ASSERT_TRUE(database.Connect());
+    EXPECT_FALSE(database.SQLSelect(QStringLiteral("select * from message")).has_value());
+}
+
+// Write-ahead-log and rollback-journal databases, in a folder made read-only, are read without a
+// byte changing in the folder.
+TEST(SqlDatabase, ReadingWritesNothingBesideTheFile)
+{
+    QTemporaryDir temp;
+    const QString strFolder = temp.path() + QStringLiteral("/profile");
+    ASSERT_TRUE(QDir().mkdir(strFolder));
+    const QString strRows =
+        QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x'), ('y'), ('z');");
+    ASSERT_TRUE(fncCreateDatabase(strFolder + QStringLiteral("/wal"),
+                                  QStringLiteral("PRAGMA journal_mode=WAL;") + strRows)
+                    .ok());
+    ASSERT_TRUE(fncCreateDatabase(strFolder + QStringLiteral("/rollback"), strRows).ok());
+    ASSERT_EQ(QDir(strFolder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("rollback"), QStringLiteral("wal")}));
+    for (const QString& strName : {QStringLiteral("wal"), QStringLiteral("rollback")}) {
+        QFile::setPermissions(strFolder + u'/' + strName,
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    QFile::setPermissions(strFolder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString strBefore = fncFolderListing(strFolder);
+
+    for (const QString& strName : {QStringLiteral("wal"), QStringLiteral("rollback")}) {
+        SCOPED_TRACE(strName.toStdString());
+        SqlDatabase database;
+        database.SetDatabaseFile(*FileItem::FromPath(strFolder + u'/' + strName));
+        ASSERT_TRUE(database.Connect()) << database.status().ToString().toStdString();
+        std::optional<RecordCursor> cursor =
+            database.SQLSelect(QStringLiteral("select * from t where a != \"\""));
+        ASSERT_TRUE(cursor.has_value()) << database.status().ToString().toStdString();
+        EXPECT_EQ(cursor->RecordCount(), 3);
+        EXPECT_EQ(cursor->Field(QStringLiteral("a")).StringValue(), QStringLiteral("x"));
+    }
+
+    EXPECT_EQ(fncFolderListing(strFolder), strBefore);
+    QFile::setPermissions(strFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Characters that mean something in a URI, or are no ASCII, stay part of the file's path: each
+// folder holds a database that names its folder, and a decoy sits where a misread path would
+// lead.
+TEST(SqlDatabase, FolderNamesAreTakenLiterally)
+{
+    QTemporaryDir temp;
+    const QString strRoot = temp.path() + u'/';
+    auto make = [](const QString& strFile, const QString& strLabel) {
+        QDir().mkpath(strFile.left(strFile.lastIndexOf(u'/')));
+        const Status status =
+            fncCreateDatabase(strFile, QStringLiteral("CREATE TABLE place (label TEXT);"
+                                                      "INSERT INTO place VALUES ('%1');")
+                                           .arg(strLabel));
+        ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
+    };
+    // Decoys: the path cut at "?" or "#", and the path with "%3F" decoded.
+    make(strRoot + QStringLiteral("a"), QStringLiteral("decoy"));
+    make(strRoot + QStringLiteral("c"), QStringLiteral("decoy"));
+    make(strRoot + QStringLiteral("e?f/db"), QStringLiteral("decoy"));
+
+    const QString folders[] = {
+        QStringLiteral("a?b"),  QStringLiteral("c#d"),          QStringLiteral("e%3Ff"),
+        QStringLiteral("100%"), QStringLiteral("Ana’s iPhone"), QStringLiteral("x&y=z;w+v"),
+    };
+    for (const QString& strFolder : folders) {
+        make(strRoot + strFolder + QStringLiteral("/db"), strFolder);
+    }
+    for (const QString& strFolder : folders) {
+        SCOPED_TRACE(strFolder.toStdString());
+        SqlDatabase database;
+        database.SetDatabaseFile(*FileItem::FromPath(strRoot + strFolder + QStringLiteral("/db")));
+        ASSERT_TRUE(database.Connect()) << database.status().ToString().toStdString();
+        std::optional<RecordCursor> cursor =
+            database.SQLSelect(QStringLiteral("select * from place"));
+        ASSERT_TRUE(cursor.has_value());
+        EXPECT_EQ(cursor->Field(QStringLiteral("label")).StringValue(), strFolder);
+    }
+}
+
+// A database whose last pages are overwritten: the walk ends where the damage starts, with a
+// status, and nothing crashes.
+TEST(SqlDatabase, DamagedPagesEndTheWalk)
+{
+    QTemporaryDir temp;
+    const QString strPath = temp.path() + QStringLiteral("/damaged");
+    ASSERT_TRUE(fncCreateDatabase(
+                    strPath, QStringLiteral("PRAGMA page_size=1024;"
+                                            "CREATE TABLE t (a TEXT);"
+                                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                            "SELECT i + 1 FROM n WHERE i < 2000) "
+                                            "INSERT INTO t SELECT printf('%0100d', i) FROM n;"))
+                    .ok());
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 intSize = file.size();
+    ASSERT_GT(intSize, 100 * 1024);
+    file.seek(intSize - 20 * 1024);
+    file.write(QByteArray(20 * 1024, '\x5a'));
+    file.close();
+
+    SqlDatabase database;
+    database.SetDatabaseFile(*FileItem::FromPath(strPath));
+    ASSERT_TRUE(database.Connect());
+    std::optional<RecordCursor> cursor = database.SQLSelect(QStringLiteral("select * from t"));
+    ASSERT_TRUE(cursor.has_value());
+    qint64 intWalked = 0;
+    while (!cursor->EndOfFile()) {
+        ++intWalked;
+        cursor->MoveNext();
+    }
+    EXPECT_GT(intWalked, 0);
+    EXPECT_LT(intWalked, 2000);
+    EXPECT_EQ(cursor->status().code(), Status::Code::Damaged);
+    EXPECT_EQ(cursor->RecordCount(), intWalked);
+}
+
+}  // namespace
