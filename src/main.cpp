@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/MnbMain.h"
 #include "app/WdwMain.h"
+#include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
 
 int main(int argc, char* argv[])
@@ -13,8 +14,11 @@ int main(int argc, char* argv[])
     WdwMain window;
     QtDialogs dialogs(&window);
     InstallDialogs(&dialogs);
+    QtDesktop desktop;
+    InstallDesktop(&desktop);
     window.show();
     const int intResult = App::exec();
+    InstallDesktop(nullptr);
     InstallDialogs(nullptr);
     return intResult;
 }
