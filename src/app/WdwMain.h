@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 
 #include "app/Controls.h"
 #include "backup/ClsBackupProfile.h"
+#include "export/ExportHost.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/FileItem.h"
 
@@ -28,7 +30,7 @@ class QTimer;
 // resized. The controls are made by the constructor, in a fixed order, each under a name unique in
 // the window; every control has an accessor of the same name that gives it as its kind. The window
 // owns its controls, its two timers and the menu bar for its whole life.
-class WdwMain : public QMainWindow
+class WdwMain : public QMainWindow, public ExportHost
 {
     Q_OBJECT
 
@@ -49,7 +51,21 @@ class WdwMain : public QMainWindow
 
     // The profile of the selected row of cbbBackupProfile; nullptr when no row is selected or the
     // row has no profile in clsBackupProfile. Valid until clsBackupProfile changes.
-    const ClsBackupProfile* SelectedProfile() const;
+    const ClsBackupProfile* SelectedProfile() const override;
+
+    // What the exports use of the window (see ExportHost).
+    const ClsMbdb& Manifest() const override { return clsMbdb; }
+
+    QString DeviceName() const override;
+    QString CountText(CountKind kind) const override;
+    void SetProgress(int intValue) override;
+    void HideProgress() override;
+    void ShowBanner(const QString& strText, const QString& strAction,
+                    const FileItem& target) override;
+    void Yield() override;
+
+    // The item the message banner's action opens; nothing until an export showed the banner.
+    const std::optional<FileItem>& AppMessageFileFolder() const { return fdiAppMessageFileFolder; }
 
     // Every control of the window, in the order in which they were made.
     const QList<QObject*>& Controls() const { return clsControlList; }
@@ -331,6 +347,9 @@ class WdwMain : public QMainWindow
 
     // What the message banner's action opens; nothing until an export shows the banner.
     std::optional<FileItem> fdiAppMessageFileFolder;
+
+    // When Yield last let the application work.
+    QElapsedTimer objLastYield;
 
     QWidget* objContent = nullptr;
     QList<QObject*> clsControlList;
