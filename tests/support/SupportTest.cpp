@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include "support/BackupBuilder.h"
+#include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
 
 namespace {
