@@ -6,10 +6,15 @@
 #include <limits>
 
 #include "platform/TextReader.h"
+#include "plist/BinaryPlistLimits.h"
 
 namespace {
 
 const QString kRootName = QStringLiteral("root");
+
+// The depth of a converted tree that the reader reads whole: the top dictionary, the levels below
+// it and their scalar entries.
+constexpr int kMaxTreeDepth = plistDict::kMaxDepth + 2;
 
 bool IsDictLine(const QString& strLine)
 {
@@ -17,10 +22,12 @@ bool IsDictLine(const QString& strLine)
 }
 
 // The XML form of a binary property list, converted in memory; nothing when libplist cannot read
-// the bytes.
+// the bytes, or when the tree they expand to nests deeper than the reader reads or is far larger
+// than the file.
 std::optional<QByteArray> BinaryToXml(const QByteArray& bytBinary)
 {
-    if (bytBinary.size() > static_cast<qsizetype>(std::numeric_limits<uint32_t>::max())) {
+    if (bytBinary.size() > static_cast<qsizetype>(std::numeric_limits<uint32_t>::max()) ||
+        !fncBinaryPlistWithinLimits(bytBinary, kMaxTreeDepth)) {
         return std::nullopt;
     }
     plist_t objNode = nullptr;

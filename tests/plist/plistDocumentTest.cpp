@@ -79,6 +79,42 @@ void SetWritable(const QString& strFolder, bool blnWritable)
     }
 }
 
+// A binary property list whose top dictionary holds "k": a chain of intLevels nested arrays, each
+// naming the next (twice when blnShared), the last naming true, or, with blnCycle, the first array
+// again.
+QByteArray NestedArrays(int intLevels, bool blnShared, bool blnCycle)
+{
+    const auto BigEndian = [](quint64 intValue) {
+        QByteArray bytOut(4, '\0');
+        for (int i = 3; i >= 0; --i) {
+            bytOut[i] = static_cast<char>(intValue & 0xFF);
+            intValue >>= 8;
+        }
+        return bytOut;
+    };
+    QList<QByteArray> clsObjects = {QByteArray("\xD1") + BigEndian(1) + BigEndian(2), "Qk"};
+    for (int i = 0; i < intLevels; ++i) {
+        const quint64 intNext = blnCycle && i == intLevels - 1 ? 2 : static_cast<quint64>(3 + i);
+        clsObjects.append(
+            (blnShared ? QByteArray("\xA2") + BigEndian(intNext) : QByteArray("\xA1")) +
+            BigEndian(intNext));
+    }
+    clsObjects.append("\x09");
+    QByteArray bytFile = "bplist00";
+    QByteArray bytTable;
+    for (const QByteArray& bytObject : clsObjects) {
+        bytTable += BigEndian(static_cast<quint64>(bytFile.size()));
+        bytFile += bytObject;
+    }
+    const quint64 intTable = static_cast<quint64>(bytFile.size());
+    bytFile += bytTable;
+    bytFile += QByteArray(6, '\0') + "\x04\x04";
+    bytFile += QByteArray(4, '\0') + BigEndian(static_cast<quint64>(clsObjects.size()));
+    bytFile += QByteArray(8, '\0');
+    bytFile += QByteArray(4, '\0') + BigEndian(intTable);
+    return bytFile;
+}
+
 TEST(plist, ReadsAnXmlFile)
 {
     const TempFile file(fncXmlPlist(DeviceEntries()));
@@ -128,6 +164,38 @@ TEST(plist, ConvertsABinaryFileInMemory)
     // No copy, no temporary file: the folder is as it was, also after Cleanup.
     document.Cleanup();
     EXPECT_EQ(Snapshot(file.Folder()), before);
+}
+
+TEST(plist, BinaryFilesThatWouldExpandWithoutBoundAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytFile;
+        bool blnRead;
+    };
+
+    const Case cases[] = {
+        {"400 nested arrays", NestedArrays(400, false, false), true},
+        {"as deep as the reader reads", NestedArrays(plistDict::kMaxDepth, false, false), true},
+        {"one level deeper", NestedArrays(plistDict::kMaxDepth + 1, false, false), false},
+        {"600 nested arrays", NestedArrays(600, false, false), false},
+        {"100000 nested arrays", NestedArrays(100000, false, false), false},
+        {"40 arrays each naming the next twice", NestedArrays(40, true, false), false},
+        {"a cycle of arrays", NestedArrays(3, false, true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFile file(c.bytFile);
+        const plist document(file.Item());
+        EXPECT_TRUE(document.isBinary);
+        EXPECT_EQ(document.error, !c.blnRead) << document.errorMessage.toStdString();
+        EXPECT_EQ(document.root->GetType(QStringLiteral("k")),
+                  c.blnRead ? QStringLiteral("array") : QString());
+        if (!c.blnRead) {
+            EXPECT_EQ(document.errorMessage, QStringLiteral("Not a plist file"));
+        }
+    }
 }
 
 TEST(plist, FilesThatAreNoPropertyList)
