@@ -29,7 +29,10 @@ TEST(plistDict, ReadsTheElementGrammar)
         const char* name;
         QStringList body;
         QString expected;
+        QByteArray file = QByteArray();  // instead of body: a whole file
     };
+
+    const PlistEntries inner = {{QStringLiteral("inner"), QStringLiteral("y")}};
 
     const Case cases[] = {
         {"escaped brackets in a string",
@@ -98,10 +101,29 @@ TEST(plistDict, ReadsTheElementGrammar)
          Lines({"<key>a</key>", "<string>1</string>", "<key>b</key>", "<string>2</string>",
                 "<key>A</key>", "<string>3</string>"}),
          QStringLiteral("a:string=3; b:string=2")},
+        {"a binary file as libplist converts it",
+         {},
+         QStringLiteral(
+             "Device Name:string=Ana\u2019s iPhone; Note:string=a & <b>; Count:integer=42; "
+             "Ratio:real=0.5; When:date=2013-05-01T10:20:30Z; Blob:data=QUJD; "
+             "On:boolean=true; List:array{0:string=x; 1:integer=1}; "
+             "Inner:dict{inner:string=y}; None:array{}; Empty:dict{}"),
+         fncBinaryPlist({{QStringLiteral("Device Name"), QStringLiteral("Ana\u2019s iPhone")},
+                         {QStringLiteral("Note"), QStringLiteral("a & <b>")},
+                         {QStringLiteral("Count"), 42},
+                         {QStringLiteral("Ratio"), 0.5},
+                         {QStringLiteral("When"),
+                          QDateTime(QDate(2013, 5, 1), QTime(10, 20, 30), QTimeZone::utc())},
+                         {QStringLiteral("Blob"), QByteArray("ABC")},
+                         {QStringLiteral("On"), true},
+                         {QStringLiteral("List"), QVariantList{QStringLiteral("x"), 1}},
+                         {QStringLiteral("Inner"), QVariant::fromValue(inner)},
+                         {QStringLiteral("None"), QVariantList{}},
+                         {QStringLiteral("Empty"), QVariant::fromValue(PlistEntries{})}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempFile file(XmlDocument(c.body));
+        const TempFile file(c.file.isEmpty() ? XmlDocument(c.body) : c.file);
         const plist document(file.Item());
         EXPECT_FALSE(document.error) << document.errorMessage.toStdString();
         EXPECT_EQ(NodeProbe::Describe(*document.root), c.expected);
