@@ -1,1 +1,1 @@
-set(CALVENOR_FUZZ_TARGETS fuzz_mbdb)
+set(CALVENOR_FUZZ_TARGETS fuzz_mbdb fuzz_binary_plist fuzz_plist_document)
