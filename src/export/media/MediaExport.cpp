@@ -1,5 +1,7 @@
 #include "export/media/MediaExport.h"
 
+#include <QList>
+#include <QStringList>
 #include <QStringView>
 #include <initializer_list>
 #include <optional>
@@ -28,8 +30,8 @@ const QString kExistsText = QStringLiteral(" exists, do you want to overwrite it
 // One kind of the camera-media family: which records it takes and what it says.
 struct MediaExportKind
 {
-    bool (*fncTakes)(const ClsData& record);
-    CountKind intCount;
+    bool (*fncTakes)(const ClsData& record) = nullptr;
+    CountKind intCount = CountKind::Photos;
     QStringView strNothingFound;  // empty: nothing is shown
     QStringView strBanner;
     QStringView strKind;  // the kind as the failure box names it
@@ -150,12 +152,10 @@ class CopyTally
 
     bool Failed() const { return intFailed > 0; }
 
-    int Copied() const { return intCopied; }
-
     // The text of the stop box that ends an export in which copies failed.
     QString FailureText(QStringView strKind, const FileItem& folder) const
     {
-        const QString strFolder = folder.NativePath();
+        const QString& strFolder = folder.NativePath();
         if (intCopied == 0) {
             return QStringLiteral("%1 extraction failed: no file could be copied into %2.\n%3")
                 .arg(strKind, strFolder, strFirstFailure);
@@ -214,8 +214,10 @@ void SaveMedia(ExportHost& host, const MediaExportKind& kind)
     if (!objFolder) {
         return;
     }
-    const ClsBackupProfile& profile = *host.SelectedProfile();
-    const QList<ClsData>& clsRecords = host.Manifest().clsData;
+    // Copies (cheap: shared data), so that nothing the host does while the loop yields can pull
+    // the records or the profile away under it.
+    const ClsBackupProfile profile = *host.SelectedProfile();
+    const QList<ClsData> clsRecords = host.Manifest().clsData;
     const qsizetype intUpper = clsRecords.size() - 1;
     OverwriteDialogue dialogue;
     CopyTally tally;
@@ -259,6 +261,79 @@ bool IsRecordingRecord(const ClsData& record, const QString& strRecordingPath)
     return intBefore < 0 || strRecordingPath.at(intBefore) == u'/';
 }
 
+// What the recordings export works on (copies of the host's profile and records, which nothing
+// can change while the export yields) and what its copies left.
+struct RecordingCopies
+{
+    ExportHost& host;
+    const ClsBackupProfile profile;
+    const QList<ClsData> clsRecords;
+    const FileItem folder;
+    CopyTally tally;
+    std::optional<FileItem> objLastCopy;  // the file copied last
+};
+
+// Copies the recording of one row of the recordings database, whose path the row gives, unless
+// its name is in the folder already and the user declines to replace it.
+void CopyRecording(RecordingCopies& copies, const QString& strRecordingPath)
+{
+    const QString strName = fncFilenameFromPath(strRecordingPath);
+    if (!IsUsableName(strName)) {
+        return;
+    }
+    const QString strDestinationName = QStringLiteral("Recording_") + fncSafeFileName(strName);
+    const FileItem destination = copies.folder.Child(strDestinationName);
+    if (fncEntryExists(destination) && !AskYes(strDestinationName + kExistsText)) {
+        return;
+    }
+    for (const ClsData& record : copies.clsRecords) {
+        bool blnFound = false;
+        if (IsRecordingRecord(record, strRecordingPath)) {
+            const std::optional<FileItem> objSource = StoredFile(copies.profile, record);
+            blnFound = objSource && objSource->Exists();
+            if (blnFound && copies.tally.Copy(*objSource, destination)) {
+                copies.objLastCopy = destination;
+            }
+        }
+        copies.host.Yield();
+        if (blnFound) {
+            return;
+        }
+    }
+}
+
+// Copies the recording of every row of the recordings database, moving the progress bar after
+// each. Ok, or why the database could not be opened or read to its end.
+Status CopyRecordings(RecordingCopies& copies)
+{
+    SqlDatabase objDatabase;
+    const std::optional<FileItem> objFile =
+        FileItem::FromPath(copies.profile.strPath() + BackupDatabases::kRecordings);
+    if (objFile) {
+        objDatabase.SetDatabaseFile(*objFile);
+    }
+    if (!objDatabase.Connect()) {
+        return objDatabase.status();
+    }
+    std::optional<RecordCursor> objCursor =
+        objDatabase.SQLSelect(QStringLiteral("select * from ZRECORDING"));
+    if (!objCursor) {
+        return objDatabase.status();
+    }
+    const qint64 intRows = objCursor->RecordCount();
+    for (qint64 k = 0; !objCursor->EndOfFile(); ++k) {
+        const CursorField field = objCursor->Field(QStringLiteral("ZPATH"));
+        if (!field.Exists()) {
+            return Status::Unsupported(QStringLiteral("The table ZRECORDING has no column ZPATH."));
+        }
+        CopyRecording(copies, field.StringValue());
+        objCursor->MoveNext();
+        copies.host.SetProgress(Percent(k, intRows));
+        copies.host.Yield();
+    }
+    return objCursor->status();
+}
+
 }  // namespace
 
 namespace Export {
@@ -285,65 +360,10 @@ void fncSaveRecordings(ExportHost& host)
     if (!objFolder) {
         return;
     }
-    const ClsBackupProfile& profile = *host.SelectedProfile();
-    const QList<ClsData>& clsRecords = host.Manifest().clsData;
-    CopyTally tally;
-    std::optional<FileItem> objLastCopy;
-    Status statusDatabase;
-
-    SqlDatabase objDatabase;
-    const std::optional<FileItem> objDatabaseFile =
-        FileItem::FromPath(profile.strPath() + BackupDatabases::kRecordings);
-    if (objDatabaseFile) {
-        objDatabase.SetDatabaseFile(*objDatabaseFile);
-    }
-    std::optional<RecordCursor> objCursor;
-    if (!objDatabase.Connect() ||
-        !(objCursor = objDatabase.SQLSelect(QStringLiteral("select * from ZRECORDING")))) {
-        statusDatabase = objDatabase.status();
-    } else {
-        const qint64 intRows = objCursor->RecordCount();
-        for (qint64 k = 0; !objCursor->EndOfFile(); ++k) {
-            const CursorField field = objCursor->Field(QStringLiteral("ZPATH"));
-            if (!field.Exists()) {
-                statusDatabase = Status::Unsupported(
-                    QStringLiteral("The table ZRECORDING has no column ZPATH."));
-                break;
-            }
-            const QString strRecordingPath = field.StringValue();
-            const QString strName = fncFilenameFromPath(strRecordingPath);
-            if (IsUsableName(strName)) {
-                const QString strDestinationName =
-                    QStringLiteral("Recording_") + fncSafeFileName(strName);
-                const FileItem destination = objFolder->Child(strDestinationName);
-                const bool blnCopy =
-                    !fncEntryExists(destination) || AskYes(strDestinationName + kExistsText);
-                for (qsizetype i = 0; blnCopy && i < clsRecords.size(); ++i) {
-                    bool blnFound = false;
-                    if (IsRecordingRecord(clsRecords.at(i), strRecordingPath)) {
-                        const std::optional<FileItem> objSource =
-                            StoredFile(profile, clsRecords.at(i));
-                        blnFound = objSource && objSource->Exists();
-                        if (blnFound && tally.Copy(*objSource, destination)) {
-                            objLastCopy = destination;
-                        }
-                    }
-                    host.Yield();
-                    if (blnFound) {
-                        break;
-                    }
-                }
-            }
-            objCursor->MoveNext();
-            host.SetProgress(Percent(k, intRows));
-            host.Yield();
-        }
-        if (statusDatabase.ok()) {
-            statusDatabase = objCursor->status();
-        }
-        objCursor->Close();
-    }
-    objDatabase.Close();
+    RecordingCopies copies{
+        host,        *host.SelectedProfile(), host.Manifest().clsData, *objFolder, CopyTally(),
+        std::nullopt};
+    const Status statusDatabase = CopyRecordings(copies);
     host.HideProgress();
 
     QStringList clsFailures;
@@ -352,14 +372,14 @@ void fncSaveRecordings(ExportHost& host)
                                           "be read.\n") +
                            statusDatabase.message());
     }
-    if (tally.Failed()) {
-        clsFailures.append(tally.FailureText(u"Recordings", *objFolder));
+    if (copies.tally.Failed()) {
+        clsFailures.append(copies.tally.FailureText(u"Recordings", *objFolder));
     }
     if (!clsFailures.isEmpty()) {
         ShowStop(clsFailures.join(u'\n'));
-    } else if (objLastCopy) {
+    } else if (copies.objLastCopy) {
         host.ShowBanner(QStringLiteral("Recordings extraction is completed successfully."),
-                        kGotoFolder, *objLastCopy);
+                        kGotoFolder, *copies.objLastCopy);
     }
 }
 
