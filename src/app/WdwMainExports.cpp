@@ -3,12 +3,14 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/media/MediaExport.h"
 
 void WdwMain::fncSavePhotos()
 {
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSavePhotos(*this);
 }
 
 void WdwMain::fncSaveVideos()
@@ -16,6 +18,7 @@ void WdwMain::fncSaveVideos()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveVideos(*this);
 }
 
 void WdwMain::fncSaveRecordings()
@@ -23,6 +26,7 @@ void WdwMain::fncSaveRecordings()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveRecordings(*this);
 }
 
 void WdwMain::fncSaveSMSReceived()
@@ -107,5 +111,6 @@ bool WdwMain::lblVideos_MouseDown(Label*, qint32, qint32)
     if (SelectedProfile() == nullptr) {
         return false;
     }
+    Export::fncSaveCameraRollVideos(*this);
     return false;
 }

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include "backup/DataCounts.h"
+#include "export/media/MediaExport.h"
+#include "export/media/MediaFixture.h"
+#include "platform/ScriptedDialogs.h"
+
+namespace {
+
+const QString kDatabaseFailure =
+    QStringLiteral("The recordings database of this Backup Profile cannot be read.\n");
+
+QString Exists(const QString& strName)
+{
+    return strName + QStringLiteral(" exists, do you want to overwrite it?");
+}
+
+// The recordings database with one row per path; nullptr stands for NULL.
+QString RecordingsSql(std::initializer_list<const char*> clsPaths)
+{
+    QString strSql = QStringLiteral(
+        "CREATE TABLE ZRECORDING (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER,"
+        " ZDATE TIMESTAMP, ZDURATION FLOAT, ZCUSTOMLABEL VARCHAR, ZPATH VARCHAR);");
+    for (const char* path : clsPaths) {
+        strSql += path == nullptr ? QStringLiteral("INSERT INTO ZRECORDING (ZPATH) VALUES (NULL);")
+                                  : QStringLiteral("INSERT INTO ZRECORDING (ZPATH) VALUES ('%1');")
+                                        .arg(QString::fromUtf8(path));
+    }
+    return strSql;
+}
+
+// Which manifest record a row finds: the whole path or its end after a "/", of the domain
+// "MediaDomain" in any letter case, the first one whose file the backup holds, copied once.
+TEST(RecordingsExport, EachRowFindsItsRecordingByItsWholePath)
+{
+    MediaFixture fixture;
+    fixture.profile.AddFile("MediaDomain", "Media/Recordings/a.m4a", "A")
+        .AddFile("mediadomain", "Media/Recordings/b.m4a", "B")
+        .AddFile("HomeDomain", "Media/Recordings/c.m4a", "C")
+        // The folder's own record, whose path is a leading part of every recording's path.
+        .AddFile("MediaDomain", "Media/Recordings", "FOLDER")
+        .AddFile("MediaDomain", "Recordings/e.m4a", "E")
+        .AddFile("MediaDomain", "Media/Recordings/f.m4a", "F1")
+        .AddFile("MediaDomain", "Recordings/f.m4a", "F2")
+        .AddFile("MediaDomain", "g.m4a", "G")
+        .AddFile("MediaDomain", "Media/Recordings/Straße 1.m4a", "S")
+        .AddRecord(MbdbRecord::File("MediaDomain", "Media/Recordings/h.m4a"))
+        .AddDatabase(BackupDatabases::kRecordings, RecordingsSql({
+                                                       "/var/mobile/Media/Recordings/a.m4a",
+                                                       "x/Media/Recordings/b.m4a",
+                                                       "/var/mobile/Media/Recordings/c.m4a",
+                                                       "/var/mobile/Media/Recordings/d.m4a",
+                                                       "/var/mobile/Media/OldRecordings/e.m4a",
+                                                       "/var/mobile/Media/Recordings/f.m4a",
+                                                       "g.m4a",
+                                                       "/var/mobile/Media/Recordings/",
+                                                       "/var/mobile/Media/Recordings/..",
+                                                       nullptr,
+                                                       "/var/mobile/Media/Recordings/Straße 1.m4a",
+                                                       "/VAR/MOBILE/MEDIA/RECORDINGS/A.M4A",
+                                                       "/var/mobile/Media/Recordings/h.m4a",
+                                                   }));
+    FakeExportHost& host = fixture.Host();
+    host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("13"));
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFolder(fixture.strOut);
+
+    Export::fncSaveRecordings(host);
+
+    EXPECT_EQ(fixture.Output(), (QMap<QString, QByteArray>{
+                                    {QStringLiteral("Recording_a.m4a"), "A"},
+                                    {QStringLiteral("Recording_b.m4a"), "B"},
+                                    {QStringLiteral("Recording_f.m4a"), "F1"},
+                                    {QStringLiteral("Recording_Straße 1.m4a"), "S"},
+                                    {QStringLiteral("Recording_A.M4A"), "A"},
+                                }));
+    ASSERT_EQ(dialogs.Questions().size(), 1) << "only the folder is asked for";
+    EXPECT_EQ(dialogs.intUnanswered, 0);
+    ASSERT_TRUE(host.objBanner.has_value());
+    EXPECT_EQ(host.objBanner->strText,
+              QStringLiteral("Recordings extraction is completed successfully."));
+    EXPECT_EQ(host.objBanner->strAction, QStringLiteral("Goto Folder"));
+    // The last file copied, not the destination of the last row, which holds nothing.
+    EXPECT_EQ(host.objBanner->objTarget,
+              fixture.OutFolder().Child(QStringLiteral("Recording_A.M4A")));
+    EXPECT_FALSE(host.blnProgressVisible);
+}
+
+// Three rows, the second missing from the backup and the third the same recording as the first.
+// Each existing name is asked about once, for that file alone; the question comes before the
+// backup is searched.
+TEST(RecordingsExport, AskedBeforeEachExistingFile)
+{
+    constexpr int Y = MessageCodes::kAnswerYes;
+    constexpr int N = MessageCodes::kAnswerNo;
+    const QString qa = Exists(QStringLiteral("Recording_a.m4a"));
+    const QString qm = Exists(QStringLiteral("Recording_missing.m4a"));
+
+    struct Case
+    {
+        const char* name;
+        bool blnAExists;
+        QList<int> clsAnswers;
+        QStringList clsQuestions;
+        QByteArray bytA;
+        bool blnBanner;
+    };
+
+    const Case cases[] = {
+        {"the first copy is met again and kept", false, {Y, N}, {qm, qa}, "A", true},
+        {"declined first, replaced later", true, {N, Y, Y}, {qa, qm, qa}, "A", true},
+        {"all declined", true, {N, N, N}, {qa, qm, qa}, "old", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaFixture fixture;
+        fixture.profile.AddFile("MediaDomain", "Media/Recordings/a.m4a", "A")
+            .AddDatabase(BackupDatabases::kRecordings,
+                         RecordingsSql({"/var/mobile/Media/Recordings/a.m4a",
+                                        "/var/mobile/Media/Recordings/missing.m4a",
+                                        "/var/mobile/Media/Recordings/a.m4a"}));
+        fixture.Existing(QStringLiteral("Recording_missing.m4a"), "old");
+        if (c.blnAExists) {
+            fixture.Existing(QStringLiteral("Recording_a.m4a"), "old");
+        }
+        FakeExportHost& host = fixture.Host();
+        host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("3"));
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFolder(fixture.strOut);
+        for (const int intAnswer : c.clsAnswers) {
+            dialogs.AnswerBox(intAnswer);
+        }
+
+        Export::fncSaveRecordings(host);
+
+        EXPECT_EQ(dialogs.MessageTexts(), c.clsQuestions);
+        for (const ScriptedDialogs::Question& question : dialogs.Questions().mid(1)) {
+            EXPECT_EQ(question.intCode, 36);
+        }
+        EXPECT_EQ(dialogs.intUnanswered, 0);
+        EXPECT_EQ(fixture.Output(),
+                  (QMap<QString, QByteArray>{{QStringLiteral("Recording_a.m4a"), c.bytA},
+                                             {QStringLiteral("Recording_missing.m4a"), "old"}}));
+        EXPECT_EQ(host.objBanner.has_value(), c.blnBanner);
+        EXPECT_EQ(host.clsProgressValues, (QList<int>{0, 0, 33, 66}));
+    }
+}
+
+// A database that cannot be opened or read: a stop box that says so, no banner. An empty one is no
+// failure: nothing to copy, nothing said.
+TEST(RecordingsExport, ADatabaseThatCannotBeReadEndsInAStopBox)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> strSql;  // nothing: no database file
+        QByteArray bytFile;             // when there is no SQL: the file's bytes, if any
+        bool blnFailure;
+    };
+
+    const Case cases[] = {
+        {"no database", std::nullopt, QByteArray(), true},
+        {"not a database", std::nullopt, "plain text, no SQLite header", true},
+        {"no table ZRECORDING", QStringLiteral("CREATE TABLE other (ZPATH TEXT);"), {}, true},
+        {"no column ZPATH",
+         QStringLiteral("CREATE TABLE ZRECORDING (Z_PK INTEGER PRIMARY KEY, ZNAME TEXT);"
+                        "INSERT INTO ZRECORDING (ZNAME) VALUES ('a');"),
+         {},
+         true},
+        {"no rows", RecordingsSql({}), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaFixture fixture;
+        fixture.profile.AddFile("MediaDomain", "Media/Recordings/a.m4a", "A");
+        if (c.strSql) {
+            fixture.profile.AddDatabase(BackupDatabases::kRecordings, *c.strSql);
+        } else if (!c.bytFile.isEmpty()) {
+            fixture.profile.WriteFile(BackupDatabases::kRecordings, c.bytFile);
+        }
+        FakeExportHost& host = fixture.Host();
+        host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("2"));
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFolder(fixture.strOut);
+
+        Export::fncSaveRecordings(host);
+
+        if (c.blnFailure) {
+            ASSERT_EQ(dialogs.Questions().size(), 2);
+            EXPECT_EQ(dialogs.Questions()[1].intCode, 16);
+            EXPECT_TRUE(dialogs.Questions()[1].strText.startsWith(kDatabaseFailure))
+                << dialogs.Questions()[1].strText.toStdString();
+        } else {
+            EXPECT_EQ(dialogs.Questions().size(), 1);
+        }
+        EXPECT_FALSE(host.objBanner.has_value());
+        EXPECT_FALSE(host.blnProgressVisible);
+        EXPECT_TRUE(fixture.Output().isEmpty());
+    }
+}
+
+TEST(RecordingsExport, AFolderThatCannotBeWrittenEndsInOneStopBox)
+{
+    MediaFixture fixture;
+    fixture.profile.AddFile("MediaDomain", "Media/Recordings/a.m4a", "A")
+        .AddFile("MediaDomain", "Media/Recordings/b.m4a", "B")
+        .AddDatabase(BackupDatabases::kRecordings,
+                     RecordingsSql({"/var/mobile/Media/Recordings/a.m4a",
+                                    "/var/mobile/Media/Recordings/b.m4a"}));
+    fixture.Existing(QStringLiteral("plain-file"), "x");
+    const QString strFolder = fixture.strOut + QStringLiteral("plain-file/sub");
+    FakeExportHost& host = fixture.Host();
+    host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("2"));
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFolder(strFolder);
+
+    Export::fncSaveRecordings(host);
+
+    ASSERT_EQ(dialogs.Questions().size(), 2);
+    EXPECT_EQ(dialogs.Questions()[1].intCode, 16);
+    EXPECT_TRUE(dialogs.Questions()[1].strText.startsWith(
+        QStringLiteral("Recordings extraction failed: no file could be copied into ") + strFolder +
+        QStringLiteral(".\n")))
+        << dialogs.Questions()[1].strText.toStdString();
+    EXPECT_FALSE(host.objBanner.has_value());
+    EXPECT_FALSE(host.blnProgressVisible);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/FileCopy.h"
+
+namespace {
+
+void Write(const QString& strPath, const QByteArray& bytContent)
+{
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytContent), bytContent.size());
+}
+
+QByteArray Read(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList Entries(const QString& strFolder)
+{
+    return QDir(strFolder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class FileCopyTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(objTemp.isValid());
+        strSource = objTemp.path() + QStringLiteral("/source.bin");
+        strFolder = objTemp.path() + QStringLiteral("/out");
+        ASSERT_TRUE(QDir().mkpath(strFolder));
+        // Larger than one buffer of any copy loop, and not a multiple of a page.
+        bytContent.resize(3 * 1024 * 1024 + 17);
+        for (qsizetype i = 0; i < bytContent.size(); ++i) {
+            bytContent[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+        }
+        Write(strSource, bytContent);
+    }
+
+    FileItem Item(const QString& strPath) const { return *FileItem::FromPath(strPath); }
+
+    QTemporaryDir objTemp;
+    QString strSource;
+    QString strFolder;
+    QByteArray bytContent;
+};
+
+TEST_F(FileCopyTest, CopiesANewFileAndLeavesNothingElse)
+{
+    const QString strTarget = strFolder + QStringLiteral("/Ünï ß.bin");
+    const Status status = fncCopyFileReplacing(Item(strSource), Item(strTarget));
+    ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
+    EXPECT_EQ(Read(strTarget), bytContent);
+    EXPECT_EQ(Entries(strFolder), QStringList{QStringLiteral("Ünï ß.bin")});
+}
+
+// Whatever holds the name is replaced: a file (even one its owner may not write), or a link,
+// which is replaced itself and not written through.
+TEST_F(FileCopyTest, ReplacesWhatHoldsTheName)
+{
+    const QString strOutside = objTemp.path() + QStringLiteral("/outside");
+    Write(strOutside, "keep");
+    const QString strNowhere = objTemp.path() + QStringLiteral("/nowhere");
+
+    const struct
+    {
+        const char* name;
+        void (*fncPrepare)(const QString& strTarget, const QString& strOutside,
+                           const QString& strNowhere);
+    } cases[] = {
+        {"a file", [](const QString& t, const QString&, const QString&) { Write(t, "old"); }},
+        {"a read-only file",
+         [](const QString& t, const QString&, const QString&) {
+             Write(t, "old");
+             QFile::setPermissions(t, QFileDevice::ReadOwner);
+         }},
+        {"a link to a file outside",
+         [](const QString& t, const QString& o, const QString&) { QFile::link(o, t); }},
+        {"a link to nothing",
+         [](const QString& t, const QString&, const QString& n) { QFile::link(n, t); }},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString strTarget = strFolder + QStringLiteral("/target.bin");
+        c.fncPrepare(strTarget, strOutside, strNowhere);
+        EXPECT_TRUE(fncEntryExists(Item(strTarget)));
+
+        const Status status = fncCopyFileReplacing(Item(strSource), Item(strTarget));
+
+        ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
+        EXPECT_FALSE(QFileInfo(strTarget).isSymLink());
+        EXPECT_EQ(Read(strTarget), bytContent);
+        EXPECT_EQ(Read(strOutside), "keep");
+        EXPECT_FALSE(QFileInfo::exists(strNowhere));
+        EXPECT_EQ(Entries(strFolder), QStringList{QStringLiteral("target.bin")});
+        ASSERT_TRUE(QFile::remove(strTarget));
+    }
+}
+
+// A copy that cannot be made leaves the destination as it was, and no partial file.
+TEST_F(FileCopyTest, AFailedCopyChangesNothing)
+{
+    Write(strFolder + QStringLiteral("/plain"), "x");
+    QDir().mkpath(strFolder + QStringLiteral("/a folder"));
+    Write(strFolder + QStringLiteral("/old.bin"), "old");
+
+    const struct
+    {
+        const char* name;
+        QString strSource;
+        QString strTarget;
+    } cases[] = {
+        {"a folder at the destination", strSource, strFolder + QStringLiteral("/a folder")},
+        {"a destination below a file", strSource, strFolder + QStringLiteral("/plain/x.bin")},
+        {"a destination in no folder", strSource, strFolder + QStringLiteral("/none/x.bin")},
+        {"a missing source", objTemp.path() + QStringLiteral("/missing"),
+         strFolder + QStringLiteral("/old.bin")},
+        {"a folder as the source", strFolder + QStringLiteral("/a folder"),
+         strFolder + QStringLiteral("/old.bin")},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Status status = fncCopyFileReplacing(Item(c.strSource), Item(c.strTarget));
+        EXPECT_EQ(status.code(), Status::Code::IoError);
+        EXPECT_TRUE(status.message().startsWith(c.strTarget + QStringLiteral(": ")))
+            << status.message().toStdString();
+        EXPECT_EQ(Entries(strFolder),
+                  (QStringList{QStringLiteral("a folder"), QStringLiteral("old.bin"),
+                               QStringLiteral("plain")}));
+        EXPECT_EQ(Read(strFolder + QStringLiteral("/old.bin")), "old");
+        EXPECT_TRUE(Entries(strFolder + QStringLiteral("/a folder")).isEmpty());
+    }
+}
+
+TEST_F(FileCopyTest, EntryExistsForAnyKindOfEntry)
+{
+    QFile::link(objTemp.path() + QStringLiteral("/nowhere"), strFolder + QStringLiteral("/link"));
+    EXPECT_TRUE(fncEntryExists(Item(strSource)));
+    EXPECT_TRUE(fncEntryExists(Item(strFolder)));
+    EXPECT_TRUE(fncEntryExists(Item(strFolder + QStringLiteral("/link"))));
+    EXPECT_FALSE(fncEntryExists(Item(strFolder + QStringLiteral("/missing"))));
+    EXPECT_FALSE(fncEntryExists(Item(strSource + QStringLiteral("/below-a-file"))));
+}
+
+}  // namespace
