@@ -186,9 +186,10 @@ void plist::Save(bool blnCleanup)
     }
     if (blnReady) {
         // The new content goes to a temporary file beside the target, which replaces the target
-        // only once it is written whole.
+        // only once it is written whole. Unbuffered: QSaveFile would commit a file whose buffered
+        // bytes failed to reach the disk, while a short direct write shows here.
         QSaveFile objFile(savePath ? savePath->NativePath() : QString());
-        if (!savePath || !objFile.open(QIODevice::WriteOnly)) {
+        if (!savePath || !objFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             error = true;
             errorMessage = QStringLiteral("Could not open file for saving");
         } else if (objFile.write(bytContent) != bytContent.size() || !objFile.commit()) {
