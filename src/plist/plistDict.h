@@ -394,7 +394,7 @@ class plistDict
 
     // Removes an entry and its child (the last registered under the key); on an array node the
     // positions are then renumbered.
-    void RemoveEntry(const QString& strEntryKey);
+    void RemoveEntry(const QString& strKey);
 
     // Gives every entry of an array node whose key is a position the key of its place among the
     // entries ("0", "1", ...), and renames its child to match. Search marks stay with their keys.

@@ -196,7 +196,8 @@ void plistDict::GetListbox(QTreeWidget* lstList, bool blnSelect)
     const int intColumns = qMax(lstList->columnCount(), 1);
     const qint32 intRows = objElements->count();
     for (qint32 i = 0; i < intRows; ++i) {
-        auto* objRow = new QTreeWidgetItem(lstList, QStringList{QString()});
+        auto* objRow = new QTreeWidgetItem(QStringList{QString()});
+        lstList->addTopLevelItem(objRow);  // the list box owns its rows
         if (plistDict* objCells = objElements->index(i)) {
             // A row of cells; columns the list box lacks are left out.
             const qint32 intCells = qMin(objCells->count(), intColumns);

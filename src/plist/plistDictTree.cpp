@@ -6,7 +6,6 @@
 #include "plist/plistDict.h"
 #include "plist/plistDictText.h"
 
-using plistText::IsContainer;
 using plistText::IsPosition;
 using plistText::Same;
 
@@ -161,12 +160,9 @@ void plistDict::AppendDate(const DateTime& dteValue)
     AppendScalar(QStringLiteral("date"), strText);
 }
 
-void plistDict::RemoveEntry(const QString& strEntryKey)
+void plistDict::RemoveEntry(const QString& strKey)
 {
-    // A copy: the caller's text may be the map's own key, which the removal destroys.
-    const QString strKey = strEntryKey;
     values.Remove(strKey);
-    types.Remove(strKey);
     for (qsizetype i = childrenNames.size() - 1; i >= 1; --i) {
         if (Same(childrenNames.at(i), strKey)) {
             childrenNames.removeAt(i);
@@ -174,6 +170,8 @@ void plistDict::RemoveEntry(const QString& strEntryKey)
             break;
         }
     }
+    // Last: the caller's text may be the map's own key, which this removal destroys.
+    types.Remove(strKey);
     if (isArray) {
         Renumber();
     }
