@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/MnbMain.h"
 #include "app/WdwMain.h"
+#include "platform/QtClipboard.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
 
@@ -16,8 +17,11 @@ int main(int argc, char* argv[])
     InstallDialogs(&dialogs);
     QtDesktop desktop;
     InstallDesktop(&desktop);
+    QtClipboard clipboard;
+    InstallClipboard(&clipboard);
     window.show();
     const int intResult = App::exec();
+    InstallClipboard(nullptr);
     InstallDesktop(nullptr);
     InstallDialogs(nullptr);
     return intResult;

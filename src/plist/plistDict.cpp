@@ -1,6 +1,5 @@
 #include "plist/plistDict.h"
 
-#include <QLocale>
 #include <QVariant>
 #include <charconv>
 #include <cmath>
@@ -9,24 +8,13 @@
 
 #include "platform/Dialogs.h"
 #include "platform/TextReader.h"
+#include "plist/plistDictText.h"
 #include "plist/plistDocument.h"
 
 namespace {
 
-bool Same(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool Same(const QString& a, QLatin1String b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool IsContainer(const QString& strType)
-{
-    return Same(strType, QLatin1String("dict")) || Same(strType, QLatin1String("array"));
-}
+using plistText::IsContainer;
+using plistText::Same;
 
 // The number at the start of a text, after any blanks: sign, digits, decimals and exponent as far
 // as they form a number; 0 when the text starts with none. Independent of the user's locale.
@@ -671,8 +659,7 @@ void plistDict::SetDouble(const QString& strKey, double dblValue)
     if (CheckType(strKey, QStringLiteral("real")) == 0) {
         return;
     }
-    StoreScalar(strKey, QStringLiteral("real"),
-                QString::number(dblValue, 'g', QLocale::FloatingPointShortest));
+    StoreScalar(strKey, QStringLiteral("real"), plistText::RealText(dblValue));
 }
 
 void plistDict::SetReal(const QString& strKey, double dblValue)

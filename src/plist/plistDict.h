@@ -2,15 +2,26 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/VariantMap.h"
+#include "plist/plistColor.h"
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTreeWidget;
+class QWidget;
 class TextReader;
+class TextWriter;
 class plist;
 
 // One level of an XML property list held in memory: a dictionary or an array.
@@ -128,6 +139,195 @@ class plistDict
     // Escapes text for XML: "&" as "&amp;", "<" as "&lt;" and ">" as "&gt;".
     virtual QString BracketsToCode(const QString& strText);
 
+    // --- Children, building, removal and the key cursor ---
+
+    // The child registered under a key (the first, letter case ignored). A key the node does not
+    // hold is first added as an empty dictionary child (AddChild). nullptr when the key holds a
+    // scalar entry: AddChild then reports "Child exists: <key> already exists".
+    virtual plistDict* child(const QString& strKey);
+
+    // The child registered under the decimal text of a position; nullptr when there is none (a
+    // scalar entry has no child).
+    virtual plistDict* index(qint32 intPosition);
+
+    // Add an empty dictionary (AddChild) or array (AddArray) child under a key and mark the key not
+    // searched; each clears the document's error first. A key the node already holds, of any type,
+    // is refused with "Child exists: <key> already exists" or "Array exists: <key> already
+    // exists" and keeps what it held. AddArray gives true when it added the child.
+    virtual void AddChild(const QString& strKey);
+    virtual bool AddArray(const QString& strKey);
+
+    // The Append family adds one entry at the end of an array node, under the next position: the
+    // number of entries before the append, which indexOf then holds. Each runs CheckArray first and
+    // does nothing on a node that is not an array. Value texts: AppendInteger the decimal number,
+    // AppendBoolean "true" or "false", AppendDouble the shortest text that reads back as the same
+    // double, AppendString and AppendData the text unchanged (data: its base64 text), AppendDate
+    // year-month-day "T" hour:minute:second "Z" of the local fields. AppendDict and AppendArray add
+    // an empty child node. No search mark is set; the key cursor stays where it is. Should the
+    // next position already be taken (an array read with a gap in its positions), the array is
+    // renumbered first, so that an append never replaces an element.
+    virtual void AppendInteger(qint64 intValue);
+    virtual void AppendDict();
+    virtual void AppendArray();
+    virtual void AppendBoolean(bool blnValue);
+    virtual void AppendDouble(double dblValue);
+    virtual void AppendString(const QString& strValue);
+    virtual void AppendData(const QString& strValue);
+    virtual void AppendDate(const DateTime& dteValue);
+
+    // Clears the document's error; true for an array node, false with "<name> is not an array"
+    // for any other.
+    virtual bool CheckArray();
+
+    // Removes the entry at a position of an array node, with its child; the later entries move up
+    // one position, so that the keys stay "0", "1", ... without a gap. On a node that is not an
+    // array, CheckArray's report; for a position that holds no entry, "Subscript out of range".
+    // Nothing is removed then.
+    virtual void Remove(qint32 intIndex);
+
+    // Removes the entry of a key, with its child (the last one registered under the key). On an
+    // array node the later entries then move up one position, as for removal by position. A key
+    // the node does not hold changes nothing. Reports nothing and keeps the error state.
+    virtual void Remove(const QString& strKey);
+
+    // Removes by position when the value is a number, by key when it is a text (or anything else,
+    // by its text): the kind of the value decides, not whether a text looks like a number.
+    virtual void Remove(const QVariant& varIndexOrKey);
+
+    // The number of entries, scalar and container alike.
+    virtual qint32 count() const;
+
+    // The key cursor over the keys of `types`, in the order the writer and the dump follow.
+    // MoveFirst goes to position 0 and clears eof; MoveNext goes one on, and past the last entry
+    // back to 0 with eof set; MoveLast goes to the last entry and leaves eof as it was. CurrentKey
+    // gives the key at the cursor, or, past the end (or on a node without entries), empty text,
+    // with eof set and the cursor back at 0. Adding or removing entries does not move the cursor.
+    virtual void MoveNext();
+    virtual void MoveFirst();
+    virtual void MoveLast();
+    virtual QString CurrentKey();
+
+    // --- Writing, dump, paths and tree edits ---
+
+    // Writes the node's entries as lines of an XML property list, each line indented by intDepth
+    // tabs (none for 0 or less); children write their own entries one tab deeper. Keys and values
+    // are escaped ("&", "<", ">"). A dictionary or array child without entries is written as
+    // "<dict/>" or "<array/>". Reports nothing.
+    virtual void Write(TextWriter& objWriter, qint32 intDepth);
+
+    // Appends a listing of the node's entries to the clipboard's text (carriage return after each
+    // line, intDepth tabs in front): per entry of a dictionary its key line, then "<search/>" when
+    // the search marks hold the key or "<nosearch/>" when they do not, then the entry's element
+    // lines as the writer writes them; children are listed one tab deeper. A node without entries
+    // leaves the clipboard as it was.
+    virtual void Dump(qint32 intDepth);
+
+    // The node's path: ":root", then ":" and the name of each node below it down to this one. The
+    // walk up stops at the first node named "root" (letter case ignored) or at a node without a
+    // parent. Names are joined unchanged. The result is also kept in `path`.
+    virtual QString AbsolutePath();
+
+    // Carries the entry under strKey, with everything below it, to objDestination: under
+    // strNewName when that is not empty, else under strKey as passed; into an array destination
+    // as its next element. Then, when blnRemove is true, removes the entry here. Clears the error
+    // first. Reports "Destination is nil", "Source does not exist.", and "Destination lies inside
+    // <key>" for a destination inside the carried dictionary or array (nothing changes then). When
+    // the destination refuses the entry or part of it (a setter's "Type Mismatch: ...", a
+    // dictionary or array onto a key that holds a scalar), that report stands at the end and the
+    // entry stays here, whatever blnRemove asked. Scalars arrive in the form their setter writes
+    // (numbers without leading zeros, dates as SetDate writes them); a text that does not read as
+    // its type (an integer beyond 64 bits, a date that is no date) arrives unchanged. An entry of
+    // a type of no setter arrives as it is, under its own type. Moving or copying an entry onto
+    // itself (the same key of this node) changes nothing.
+    virtual void Move(const QString& strKey, plistDict* objDestination, bool blnRemove,
+                      const QString& strNewName);
+
+    // Move with blnRemove true and no new name.
+    virtual void Move(const QString& strKey, plistDict* objDestination);
+
+    // Move with blnRemove false and no new name: the entry stays here too.
+    virtual void Copy(const QString& strKey, plistDict* objDestination);
+
+    // Gives an entry another key in this node. A key the node already holds (letter case ignored)
+    // is refused with "Key <new name> already exists.". In an array node the entry moves to the
+    // end.
+    virtual void Rename(const QString& strKey, const QString& strNewName);
+
+    // --- Colours and lists of texts ---
+
+    // Stores a colour as a "string" entry of six hexadecimal digits, red, green, blue ("0AC800");
+    // the opacity is not stored. An entry of another type is refused with CheckType's report.
+    // Sets indexOf to -1 when it stored.
+    virtual void SetColor(const QString& strKey, const plistColor& clrValue);
+
+    // The colour stored under a key, opaque. A missing key is first stored with the default (black
+    // for the one-argument form). An entry that is not a "string" gives opaque black with
+    // "Type Mismatch: <key> is a <type>". A piece that is not hexadecimal reads as 0.
+    virtual plistColor GetColor(const QString& strKey);
+    virtual plistColor GetColor(const QString& strKey, const plistColor& clrDefault);
+
+    // Appends a colour's text to an array node, as AppendString does.
+    virtual void AppendColor(const plistColor& clrValue);
+
+    // Stores the texts from index intFirst to intLast of a list (both included) as an array child
+    // under a key, replacing what the key held. A first beyond the list's end starts at 0, a first
+    // below 0 at 0, a last beyond the end stops at the end; an empty range stores an empty array.
+    virtual void SetList(const QString& strKey, const QStringList& clsList, qint32 intFirst,
+                         qint32 intLast);
+
+    // Replaces clsList with the texts of the array child under a key, in order; with intKeepSlot
+    // other than 0 an empty text comes first. A missing key is added as an empty dictionary child
+    // and gives no texts.
+    virtual void GetList(const QString& strKey, QStringList& clsList, qint32 intKeepSlot);
+
+    // Appends to an array node an array element holding the texts from intFirst to intLast (the
+    // range adjusted as by SetList).
+    virtual void AppendList(const QStringList& clsList, qint32 intFirst, qint32 intLast);
+
+    // --- Control binding (Qt widgets; these live in the gui library) ---
+    //
+    // Each Set operation stores a control's state under a key; each Get operation puts the stored
+    // state back into the control, and, when the node holds nothing under the key yet, first
+    // stores the control's present state (the control then keeps it). Given no control, each does
+    // nothing.
+    //
+    // List boxes (QTreeWidget, top-level rows) and pop-up menus (QComboBox) are stored under their
+    // control key: objectName, ".", and the control's index in its control set, the integer
+    // property "controlIndex" of the widget (-1 when it has none). The other controls are stored
+    // under their objectName alone.
+
+    // A window's title ("windowName") and geometry ("WindowPos": "left", "top", "width",
+    // "height"; the frame's inside, as QWidget::geometry gives it) in a dictionary child under a
+    // key. SetWindow updates an existing entry in place.
+    void SetWindow(const QString& strKey, QWidget* wdwWindow);
+    void GetWindow(const QString& strKey, QWidget* wdwWindow);
+    void AppendWindow(QWidget* wdwWindow);
+
+    // The rows of a list box or pop-up menu ("elements": one text per row, or for a list box of
+    // two or more columns one array of cell texts per row) and the text of the selected row
+    // ("default"; for a list box its first column). Set replaces an older entry. Get replaces the
+    // control's rows with the stored ones, cutting stored columns the list box lacks, and with
+    // blnSelect selects the last row whose (first) text equals "default", letter case ignored.
+    // Append stores under the control key in an array node, and does nothing on another node.
+    void SetListbox(QTreeWidget* lstList);
+    void SetPopup(QComboBox* popMenu);
+    void GetListbox(QTreeWidget* lstList, bool blnSelect);
+    void GetPopup(QComboBox* popMenu, bool blnSelect);
+    void AppendListbox(QTreeWidget* lstList);
+    void AppendPopup(QComboBox* popMenu);
+
+    // The text of an edit field or a label ("string"), the state of a check box or a radio button
+    // ("boolean"). An entry of another type is reported by the typed getter and restores its
+    // neutral value (empty text, unchecked).
+    void SetEditField(QLineEdit* txfField);
+    void GetEditField(QLineEdit* txfField);
+    void GetCheckbox(QCheckBox* chkBox);
+    void SetCheckbox(QCheckBox* chkBox);
+    void SetStaticText(QLabel* lblLabel);
+    void GetStaticText(QLabel* lblLabel);
+    void SetRadio(QRadioButton* rdbButton);
+    void GetRadio(QRadioButton* rdbButton);
+
     // The deepest nesting of levels that Load reads.
     static constexpr int kMaxDepth = 512;
 
@@ -175,5 +375,52 @@ class plistDict
     // Stores the value text and type of a guarded setter after CheckType allowed it.
     void StoreScalar(const QString& strKey, const QString& strTypeName, const QString& strValue);
 
-    [[maybe_unused]] QString path;  // the node's path as last built
+    // The first child registered under a key (letter case ignored); nullptr when there is none.
+    plistDict* FindChild(const QString& strKey) const;
+
+    // Adds an empty child node under a key and gives it (the caller has set the entry's type).
+    plistDict* AddNode(const QString& strKey, bool blnIsArray);
+
+    // The key of the next element of an array node: the number of entries, after renumbering when
+    // that key is taken. Sets indexOf to it.
+    QString NextPosition();
+
+    // Appends a scalar element to an array node (CheckArray first); false when it is no array.
+    bool AppendScalar(const QString& strTypeName, const QString& strValue);
+
+    // Appends an empty dictionary or array element to an array node and gives it; nullptr when it
+    // is no array.
+    plistDict* AppendNode(bool blnIsArray);
+
+    // Removes an entry and its child (the last registered under the key); on an array node the
+    // positions are then renumbered.
+    void RemoveEntry(const QString& strKey);
+
+    // Gives every entry of an array node whose key is a position the key of its place among the
+    // entries ("0", "1", ...), and renames its child to match. Search marks stay with their keys.
+    void Renumber();
+
+    // Stores a scalar as the guarded setters do (CheckType first); false, with CheckType's report,
+    // when the key holds an entry of another type.
+    bool StoreGuarded(const QString& strKey, const QString& strTypeName, const QString& strValue);
+
+    // Carries one entry to a destination (see Move) without removing it; false when the
+    // destination refused it or part of it, with the first refusal's message in strRefusal.
+    bool CarryEntry(const QString& strKey, plistDict* objDestination, const QString& strNewKey,
+                    QString& strRefusal);
+
+    // The lines of the node's entries at a depth, as Write writes them (blnMarks false) or as Dump
+    // lists them (blnMarks true: a search-mark line after each key line), handed one by one,
+    // without line ending, to fncLine.
+    void ListEntries(qint32 intDepth, bool blnMarks,
+                     const std::function<void(const QString&)>& fncLine);
+
+    // Puts ":" and the names from objAncestor up to the first node named "root" in front of `path`
+    // (":root" for that node).
+    void BuildPath(plistDict* objAncestor, const QString& strPath);
+
+    // The two steps of the list boxes and pop-up menus that do not touch a widget.
+    plistDict* StoreListHead(const QString& strControlKey, const QString& strDefault);
+
+    QString path;  // the node's path as last built by AbsolutePath
 };

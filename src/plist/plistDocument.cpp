@@ -2,11 +2,16 @@
 
 #include <plist/plist.h>
 
+#include <QBuffer>
+#include <QSaveFile>
 #include <cstdlib>
 #include <limits>
 
+#include "platform/Clipboard.h"
 #include "platform/TextReader.h"
+#include "platform/TextWriter.h"
 #include "plist/BinaryPlistLimits.h"
+#include "plist/plistDictText.h"
 
 namespace {
 
@@ -46,6 +51,31 @@ std::optional<QByteArray> BinaryToXml(const QByteArray& bytBinary)
     plist_to_xml_free(pXml);
     return bytXml;
 }
+
+// The binary form of an XML property list (libplist); nothing when libplist cannot read the text.
+std::optional<QByteArray> XmlToBinary(const QByteArray& bytXml)
+{
+    if (bytXml.size() > static_cast<qsizetype>(std::numeric_limits<uint32_t>::max())) {
+        return std::nullopt;
+    }
+    plist_t objNode = nullptr;
+    plist_from_xml(bytXml.constData(), static_cast<uint32_t>(bytXml.size()), &objNode);
+    if (objNode == nullptr) {
+        return std::nullopt;
+    }
+    char* pBinary = nullptr;
+    uint32_t intLength = 0;
+    plist_to_bin(objNode, &pBinary, &intLength);
+    plist_free(objNode);
+    if (pBinary == nullptr) {
+        return std::nullopt;
+    }
+    QByteArray bytBinary(pBinary, static_cast<qsizetype>(intLength));
+    plist_to_bin_free(pBinary);
+    return bytBinary;
+}
+
+using plistText::IsContainer;
 
 }  // namespace
 
@@ -123,3 +153,146 @@ void plist::ReadText(const QByteArray& bytText, const QString& strFirstLine)
 }
 
 void plist::Cleanup() {}
+
+QByteArray plist::XmlText()
+{
+    QBuffer objBuffer;
+    objBuffer.open(QIODevice::WriteOnly);
+    TextWriter objWriter(&objBuffer);
+    for (qsizetype i = 1; i < headers.size(); ++i) {
+        objWriter.WriteLine(headers.at(i));
+    }
+    root->Write(objWriter, 1);
+    objWriter.WriteLine(QStringLiteral("</dict>"));
+    objWriter.WriteLine(QStringLiteral("</plist>"));
+    objWriter.Close();
+    return objBuffer.data();
+}
+
+void plist::Save(bool blnCleanup)
+{
+    QByteArray bytContent = XmlText();
+    bool blnReady = true;
+    if (isBinary) {
+        const std::optional<QByteArray> bytBinary = XmlToBinary(bytContent);
+        if (bytBinary) {
+            bytContent = *bytBinary;
+        } else {
+            error = true;
+            errorMessage =
+                QStringLiteral("Could not convert the document to a binary property list");
+            blnReady = false;
+        }
+    }
+    if (blnReady) {
+        // The new content goes to a temporary file beside the target, which replaces the target
+        // only once it is written whole. Unbuffered: QSaveFile would commit a file whose buffered
+        // bytes failed to reach the disk, while a short direct write shows here.
+        QSaveFile objFile(savePath ? savePath->NativePath() : QString());
+        if (!savePath || !objFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            error = true;
+            errorMessage = QStringLiteral("Could not open file for saving");
+        } else if (objFile.write(bytContent) != bytContent.size() || !objFile.commit()) {
+            error = true;
+            errorMessage = QStringLiteral("Could not save ") + savePath->NativePath() +
+                           QStringLiteral(": ") + objFile.errorString();
+        }
+    }
+    if (blnCleanup) {
+        Cleanup();
+    }
+}
+
+void plist::Save()
+{
+    Save(false);
+}
+
+void plist::Dump()
+{
+    QString strHeaders;
+    for (qsizetype i = 1; i < headers.size(); ++i) {
+        strHeaders += headers.at(i) + u'\r';
+    }
+    Clipboard().SetText(strHeaders);
+    root->Dump(1);
+    ClipboardSeam& objClipboard = Clipboard();
+    objClipboard.SetText(objClipboard.Text() + QStringLiteral("</dict>\r</plist>\r"));
+}
+
+bool plist::Find(const QString& strSearch)
+{
+    foundDict = nullptr;
+    foundKey.clear();
+    foundValue.clear();
+    foundType.clear();
+    ClearSearch(root.get());
+    lastSearch = strSearch;
+    return ReadStructure(root.get(), strSearch, QStringLiteral("valueSearch"));
+}
+
+bool plist::FindNext(const QString& strSearch)
+{
+    if (!plistText::Same(strSearch, lastSearch)) {
+        ClearSearch(root.get());
+        lastSearch = strSearch;
+    }
+    return ReadStructure(root.get(), strSearch, QStringLiteral("valueSearch"));
+}
+
+bool plist::ReadStructure(plistDict* objNode, const QString& strSearch, const QString& strMode)
+{
+    objNode->MoveFirst();
+    while (!objNode->eof) {
+        const QString strKey = objNode->CurrentKey();
+        if (objNode->eof) {
+            break;  // a node without entries
+        }
+        const QString strType = objNode->GetType(strKey);
+        if (IsContainer(strType)) {
+            plistDict* objChild = objNode->child(strKey);
+            if (objChild != nullptr && ReadStructure(objChild, strSearch, strMode)) {
+                return true;
+            }
+        } else {
+            const QString strValue = objNode->GetValue(strKey);
+            const QString& strCompared =
+                plistText::Same(strMode, QLatin1String("keySearch")) ? strKey : strValue;
+            if (strCompared.contains(strSearch, Qt::CaseInsensitive)) {
+                if (!objNode->searched.HasKey(strKey)) {
+                    objNode->searched.SetValue(strKey, false);
+                }
+                if (!objNode->searched.Value(strKey).toBool()) {
+                    foundDict = objNode;
+                    foundKey = strKey;
+                    foundType = strType;
+                    foundValue = strValue;
+                    objNode->searched.SetValue(strKey, true);
+                    return true;
+                }
+            }
+        }
+        objNode->MoveNext();
+    }
+    return false;
+}
+
+void plist::ClearSearch(plistDict* objNode)
+{
+    if (objNode == nullptr) {
+        return;
+    }
+    objNode->MoveFirst();
+    while (!objNode->eof) {
+        const QString strKey = objNode->CurrentKey();
+        if (objNode->eof) {
+            break;  // a node without entries
+        }
+        if (IsContainer(objNode->GetType(strKey))) {
+            ClearSearch(objNode->child(strKey));
+        } else {
+            objNode->searched.SetValue(strKey, false);
+        }
+        objNode->MoveNext();
+    }
+}

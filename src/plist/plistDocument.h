@@ -54,6 +54,37 @@ class plist
     // there are none, and Cleanup deletes nothing.
     virtual void Cleanup();
 
+    // Writes the document to savePath: the header lines, the root's entries (Write at depth 1),
+    // then "</dict>" and "</plist>", in UTF-8 with line feeds. A document read from a binary file
+    // is written in binary form (libplist converts the XML text). The file is replaced only once
+    // the new content is written whole; on any failure it stays as it was, error is set and
+    // errorMessage says why ("Could not open file for saving" when the file cannot be made,
+    // "Could not convert the document to a binary property list" when libplist refuses the text).
+    // Never clears error. Then, when blnCleanup is true, runs Cleanup.
+    virtual void Save(bool blnCleanup);
+
+    // Save(false).
+    virtual void Save();
+
+    // Replaces the clipboard's text with the document's text: the header lines, the root's listing
+    // (its Dump at depth 1, with the search marks), "</dict>" and "</plist>", a carriage return
+    // after each line.
+    virtual void Dump();
+
+    // Starts a search for a text: gives true and describes the first scalar entry of the tree
+    // whose value text contains it (letter case ignored) in foundDict, foundKey, foundValue and
+    // foundType; false, with those cleared, when none does. Entries are visited depth first, each
+    // node in the order of its keys; the entries of a dictionary or array come at its place.
+    virtual bool Find(const QString& strSearch);
+
+    // The next entry of the same search not yet reported; false when there is none (the found
+    // members then keep the last match). A text other than the last one (letter case ignored)
+    // starts the search over for that text.
+    virtual bool FindNext(const QString& strSearch);
+
+    // Marks every scalar entry of a node and its descendants as not reported by the search.
+    virtual void ClearSearch(plistDict* objNode);
+
     std::unique_ptr<plistDict> root;
     bool error = false;
     QString errorMessage;
@@ -83,5 +114,12 @@ class plist
     // Reads the text of an XML property list (header lines, then the root's body).
     void ReadText(const QByteArray& bytText, const QString& strFirstLine);
 
-    [[maybe_unused]] QString lastSearch;  // the search text to which the search marks belong
+    // The document's XML text as Save writes it.
+    QByteArray XmlText();
+
+    // Walks a node and its descendants for the first entry not yet reported whose value text
+    // (strMode "valueSearch") or key ("keySearch") contains the text; reports and marks it.
+    bool ReadStructure(plistDict* objNode, const QString& strSearch, const QString& strMode);
+
+    QString lastSearch;  // the search text to which the search marks belong
 };

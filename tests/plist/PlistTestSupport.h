@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/FileItem.h"
@@ -120,3 +121,50 @@ inline QByteArray XmlDocument(const QStringList& clsBody)
     clsLines += {QStringLiteral("</dict>"), QStringLiteral("</plist>")};
     return clsLines.join(u'\n').toUtf8() + '\n';
 }
+
+// Lines given as UTF-8 literals.
+inline QStringList Body(std::initializer_list<const char*> clsLines)
+{
+    QStringList clsOut;
+    for (const char* pLine : clsLines) {
+        clsOut.append(QString::fromUtf8(pLine));
+    }
+    return clsOut;
+}
+
+// A document read from an XML file whose root dictionary holds the given lines. The file lives as
+// long as the object.
+class BodyDocument
+{
+  public:
+    explicit BodyDocument(const QStringList& clsBody)
+        : file(XmlDocument(clsBody)), document(file.Item())
+    {}
+
+    plistDict& Root() { return *document.root; }
+
+    TempFile file;
+    HeaderProbe document;
+};
+
+// A document made for a file that does not exist yet (the four header lines of a new document and
+// an empty root); its error is cleared. The folder lives as long as the object.
+class NewDocument
+{
+  public:
+    NewDocument() : document(*FileItem::FromPath(objDir.path() + QStringLiteral("/New.plist")))
+    {
+        document.error = false;
+        document.errorMessage.clear();
+    }
+
+    plistDict& Root() { return *document.root; }
+
+    FileItem Item() const
+    {
+        return *FileItem::FromPath(objDir.path() + QStringLiteral("/New.plist"));
+    }
+
+    QTemporaryDir objDir;
+    HeaderProbe document;
+};
