@@ -22,7 +22,9 @@ Status TextWriter::Create(const FileItem& file)
     objDevice = nullptr;
     bytBuffer.clear();
     objStatus = Status::OK();
-    if (!objSaveFile->open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that every write reports what reached the file: a buffered save file can
+    // lose a failed flush and still commit.
+    if (!objSaveFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         objStatus = Status::IoError(file.NativePath() + QStringLiteral(" cannot be written: ") +
                                     objSaveFile->errorString());
         objSaveFile.reset();

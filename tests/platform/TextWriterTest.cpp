@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "platform/FileItem.h"
 #include "platform/TextWriter.h"
@@ -93,6 +95,32 @@ TEST(TextWriter, UnwritablePlaceFailsAtCreate)
     EXPECT_EQ(created.code(), Status::Code::IoError);
     writer.Write(QStringLiteral("ignored"));
     EXPECT_EQ(writer.Close().code(), Status::Code::IoError);
+}
+
+TEST(TextWriter, AFullDiskFailsTheCloseAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/out.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create(*FileItem::FromPath(path)).ok());
+    writer.Write(QString(400, u'x'));
+    // Every process, root's too, is held to its file-size limit: the disk "fills" at 64 bytes.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const Status closed = writer.Close();
+    const rlimit noLimit{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &noLimit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(closed.code(), Status::Code::IoError);
+    EXPECT_EQ(ReadFile(path), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.csv")});
 }
 
 }  // namespace
