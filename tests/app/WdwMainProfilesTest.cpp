@@ -283,7 +283,8 @@ TEST(WdwMainParse, ShowsTheDeviceInformationAndEveryCount)
         QStringLiteral("6.1.3"),
         QStringLiteral("+49 30 1234567"),
         locale.toString(QDate(2013, 5, 1), QLocale::ShortFormat) + QLatin1Char(' ') +
-            locale.toString(QTime(12, 20, 30), QLocale::LongFormat),
+            locale.toString(QDateTime(QDate(2013, 5, 1), QTime(12, 20, 30)),
+                            locale.timeFormat(QLocale::LongFormat)),
         QStringLiteral("Full, unencrypted"),
     };
     EXPECT_EQ(DeviceTexts(window), clsDevice);

@@ -15,11 +15,13 @@
 
 namespace {
 
-// The long date text, a blank and the long time text of the system locale.
+// The long date text, a blank and the long time text of the system locale, for a local wall
+// clock.
 QString LongDateTime(const QDate& date, const QTime& time)
 {
-    return QLocale::system().toString(date, QLocale::LongFormat) + QLatin1Char(' ') +
-           QLocale::system().toString(time, QLocale::LongFormat);
+    const QLocale locale = QLocale::system();
+    return locale.toString(date, QLocale::LongFormat) + QLatin1Char(' ') +
+           locale.toString(QDateTime(date, time), locale.timeFormat(QLocale::LongFormat));
 }
 
 // The stored moment is UTC; its parts and texts are those of the local zone. Berlin is one hour

@@ -60,7 +60,8 @@ TEST(ProfileInfo, ReadsTheDeviceTextsOfAnXmlInfoPlistAndShowsTheBackupDateInLoca
         QStringLiteral("5.1.1"),
         QStringLiteral("+49 30 1234567"),
         locale.toString(QDate(2013, 5, 1), QLocale::ShortFormat) + QLatin1Char(' ') +
-            locale.toString(QTime(12, 20, 30), QLocale::LongFormat),
+            locale.toString(QDateTime(QDate(2013, 5, 1), QTime(12, 20, 30)),
+                            locale.timeFormat(QLocale::LongFormat)),
         QStringLiteral("Full, unencrypted"),
     };
     EXPECT_EQ(Texts(info), clsExpected);
