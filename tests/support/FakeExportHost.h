@@ -14,7 +14,7 @@
 // an export, then reads what it did to the progress bar and the banner.
 class FakeExportHost final : public ExportHost
 {
-  public:
+public:
     // The selected profile; nothing means no row is selected.
     std::optional<ClsBackupProfile> objProfile;
     ClsMbdb objManifest;
@@ -33,7 +33,6 @@ class FakeExportHost final : public ExportHost
         QString strAction;
         FileItem objTarget;
     };
-
     std::optional<Banner> objBanner;  // the last banner shown
     int intBanners = 0;
 
