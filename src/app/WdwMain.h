@@ -15,11 +15,13 @@
 #include "platform/FileItem.h"
 
 class QAction;
+class QEvent;
 class QMenu;
 class QObject;
 class QProgressBar;
 class QPushButton;
 class QRect;
+class QShowEvent;
 class QTimer;
 
 // The application's one main window and the owner of its shared state: the backup folder, the
@@ -184,6 +186,43 @@ class WdwMain : public QMainWindow, public ExportHost
     void fncSaveNotes();
     void fncSaveBookmarksSafari();
 
+    // The window's own events: Event_Open runs once, when the window is first shown;
+    // Event_Activate each time the window becomes the active window.
+    //
+    // Event_Open switches both timers off and looks for the default backup folder, the home
+    // folder ($HOME) followed by "Library/Application Support/MobileSync/Backup/". When that is an
+    // existing folder it becomes the backup folder and the folder-scan timer is switched on, so
+    // the scan runs from the event loop after the window is drawn. Otherwise the profile total
+    // tells the user: "[No Backup Folder found, ...]" when the home folder gives no absolute path,
+    // "[No Backup Profile found, ...]" when the path names no folder.
+    void Event_Open();
+    void Event_Activate();
+
+    // Scans a backup folder (absolute path) for profiles: every sub-folder that
+    // fncReadBackupProfile accepts, in name order, becomes an entry of clsBackupProfile and a row
+    // of cbbBackupProfile. The progress bar moves with the entries. When profiles were found, the
+    // profile total shows their number, row 0 is selected and profile 0 is parsed (once; the
+    // selection made here does not reach cbbBackupProfile_Change). When none were found, the list
+    // is empty and the total shows "0". A path that names no folder finds none. Shows no message.
+    void fncParseBackupFolder(const QString& strPath);
+
+    // Makes profile intIndex of clsBackupProfile the current one: reads its device information
+    // (fncReadProfileInfo) into the twelve device fields ("-" for what is missing), sets
+    // blnBackupEncrypted and intOSVersionMajor, shows or hides the iTunes-version warning, counts
+    // every kind of data into its label, keeps the profile's manifest in clsMbdb and counts its
+    // photos and videos. For an encrypted profile, the ten counts of the device databases show "-".
+    // The progress bar shows how far it has come and is hidden at the end. An index that names no
+    // profile does nothing. Shows no message; damaged or missing files show "-" or count 0.
+    void fncParseBackupProfile(quint32 intIndex);
+
+    // The busy state of a scan (intMode 0) or a parse (intMode 1): the bar at 0 and shown, the
+    // folder button disabled, the twelve device fields and the twelve count labels other than the
+    // two iMessage counts emptied, and, for a scan, the profile total emptied.
+    void fncProgressStart(quint8 intMode);
+
+    // Ends the busy state: the bar hidden, the folder button enabled.
+    void fncProgressEnd();
+
     // Event handlers, bound to their controls when the controls are made. Each receives the
     // control that raised the event. A mouse-down handler also receives the position of the press
     // inside the control and gives back whether it claims the press.
@@ -287,6 +326,17 @@ class WdwMain : public QMainWindow, public ExportHost
     void txfBookmarksMap_MouseEnter(TextField* objControl);
     void txfBookmarksMap_MouseExit(TextField* objControl);
 
+  protected:
+    // An export of the window, as the click handlers name it.
+    using Export = void (WdwMain::*)();
+
+    // Runs an export for a click on its count label or save icon. Tests override it to see which
+    // export a click reaches without running it.
+    virtual void RunExport(Export fncExport);
+
+    void showEvent(QShowEvent* objEvent) override;
+    void changeEvent(QEvent* objEvent) override;
+
   private:
     // Installs the menu bar and applies the window settings (title, fixed content size, buttons).
     void Layout();
@@ -350,6 +400,23 @@ class WdwMain : public QMainWindow, public ExportHost
 
     // When Yield last let the application work.
     QElapsedTimer objLastYield;
+
+    // Sets the progress bar to a value and redraws it at once.
+    void StepProgress(int intValue);
+
+    // Shows a text in a field from its first character on.
+    static void SetFieldText(TextField* objField, const QString& strText);
+
+    // Sets the window's pointer: the pointing hand over a link, else the standard arrow.
+    void PointToLink(bool blnOverLink);
+
+    // True once Event_Open has run.
+    bool blnOpened = false;
+
+    // How many mouse-down handlers are running. An export runs inside one, and may let timers run
+    // while it waits for the user or yields; a folder scan that comes due meanwhile waits until
+    // the last of them has returned.
+    int intClicksRunning = 0;
 
     QWidget* objContent = nullptr;
     QList<QObject*> clsControlList;

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRect>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "app/WdwMain.h"
@@ -25,7 +26,11 @@ void WdwMain::BindPointer(T* objControl, void (WdwMain::*fncEnter)(T*),
 {
     objControl->BindMouseEnter([this, fncEnter](T* objSender) { (this->*fncEnter)(objSender); });
     objControl->BindMouseExit([this, fncExit](T* objSender) { (this->*fncExit)(objSender); });
+    // A click's export runs inside its handler; the count of running handlers holds back the
+    // folder scan meanwhile (tmrParseBackupFolder_Action).
     objControl->BindMouseDown([this, fncDown](T* objSender, qint32 intX, qint32 intY) {
+        ++intClicksRunning;
+        const auto objDone = qScopeGuard([this]() { --intClicksRunning; });
         return (this->*fncDown)(objSender, intX, intY);
     });
 }

@@ -154,14 +154,18 @@ QString DateTime::ShortDate() const
     return QLocale::system().toString(LocalDate(), QLocale::ShortFormat);
 }
 
+// The time texts are formatted from the whole moment, so that a zone name in the locale's format
+// is the one in force at that moment (a summer time shows its summer zone), not today's.
 QString DateTime::LongTime() const
 {
-    return QLocale::system().toString(LocalTime(), QLocale::LongFormat);
+    const QLocale locale = QLocale::system();
+    return locale.toString(Local(intMSecsSinceEpoch), locale.timeFormat(QLocale::LongFormat));
 }
 
 QString DateTime::ShortTime() const
 {
-    return QLocale::system().toString(LocalTime(), QLocale::ShortFormat);
+    const QLocale locale = QLocale::system();
+    return locale.toString(Local(intMSecsSinceEpoch), locale.timeFormat(QLocale::ShortFormat));
 }
 
 QDateTime DateTime::ToQDateTime() const

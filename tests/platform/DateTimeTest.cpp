@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <limits>
 
 #include "platform/DateTime.h"
@@ -86,3 +87,16 @@ TEST(DateTime, SettingAPartKeepsTheOthers)
 }
 
 }  // namespace
+
+// The zone named in a time text is the one in force at the moment shown, whatever today's is.
+TEST(DateTime, TimeTextsNameTheZoneOfTheirMoment)
+{
+    if (QLocale::system().timeFormat(QLocale::LongFormat) != QStringLiteral("HH:mm:ss t")) {
+        GTEST_SKIP() << "needs the C locale the tests pin";
+    }
+    const ScopedTimeZone zone("Europe/Berlin");
+    EXPECT_EQ(DateTime::FromParts(2013, 5, 1, 12, 20, 30).LongTime(),
+              QStringLiteral("12:20:30 CEST"));
+    EXPECT_EQ(DateTime::FromParts(2013, 1, 15, 12, 20, 30).LongTime(),
+              QStringLiteral("12:20:30 CET"));
+}

@@ -78,7 +78,9 @@ ProfileBuilder& ProfileBuilder::WriteFile(const QString& strName, const QByteArr
     return *this;
 }
 
-BackupBuilder::BackupBuilder()
+BackupBuilder::BackupBuilder() : BackupBuilder(QStringLiteral("Backup/")) {}
+
+BackupBuilder::BackupBuilder(const QString& strFolder) : strFolderInTemp(strFolder)
 {
     if (!objTemp.isValid()) {
         qFatal("cannot make a temporary directory");
@@ -93,7 +95,7 @@ QString BackupBuilder::TempPath() const
 
 QString BackupBuilder::Path() const
 {
-    return TempPath() + QStringLiteral("Backup/");
+    return TempPath() + strFolderInTemp;
 }
 
 ProfileBuilder& BackupBuilder::AddProfile(const QString& strFolder)

@@ -53,7 +53,13 @@ class ProfileBuilder
 class BackupBuilder
 {
   public:
+    // The backup folder is "Backup/" inside the temporary directory.
     BackupBuilder();
+
+    // The backup folder is strFolder (relative, ending with "/") inside the temporary directory,
+    // for instance "Library/Application Support/MobileSync/Backup/" when the temporary directory
+    // stands for a home folder.
+    explicit BackupBuilder(const QString& strFolder);
 
     // Absolute path of the backup folder, ending with "/".
     QString Path() const;
@@ -70,5 +76,6 @@ class BackupBuilder
 
   private:
     QTemporaryDir objTemp;
+    QString strFolderInTemp;
     std::vector<std::unique_ptr<ProfileBuilder>> clsProfiles;
 };
