@@ -328,11 +328,11 @@ class WdwMain : public QMainWindow, public ExportHost
 
   protected:
     // An export of the window, as the click handlers name it.
-    using Export = void (WdwMain::*)();
+    using ExportMethod = void (WdwMain::*)();
 
     // Runs an export for a click on its count label or save icon. Tests override it to see which
     // export a click reaches without running it.
-    virtual void RunExport(Export fncExport);
+    virtual void RunExport(ExportMethod fncExport);
 
     void showEvent(QShowEvent* objEvent) override;
     void changeEvent(QEvent* objEvent) override;

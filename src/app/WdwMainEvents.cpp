@@ -102,7 +102,7 @@ void WdwMain::tmrHideAppMessage_Action(QTimer* objControl)
     objControl->stop();
 }
 
-void WdwMain::RunExport(Export fncExport)
+void WdwMain::RunExport(ExportMethod fncExport)
 {
     (this->*fncExport)();
 }

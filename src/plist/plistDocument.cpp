@@ -79,14 +79,15 @@ using plistText::IsContainer;
 
 }  // namespace
 
+// A constructor loads with this class's own Load: a subclass is not built yet.
 plist::plist(const FileItem& fdiFile, const std::optional<FileItem>& fdiFallback)
 {
-    Load(fdiFile, fdiFallback);
+    plist::Load(fdiFile, fdiFallback);
 }
 
 plist::plist(const FileItem& fdiFile)
 {
-    Load(fdiFile, std::nullopt);
+    plist::Load(fdiFile, std::nullopt);
 }
 
 plist::~plist() = default;
