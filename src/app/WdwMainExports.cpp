@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/sms/SmsExport.h"
 
 void WdwMain::fncSavePhotos()
 {
@@ -30,6 +31,7 @@ void WdwMain::fncSaveSMSReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveSMSReceived(*this);
 }
 
 void WdwMain::fncSaveSMSSent()
@@ -37,6 +39,7 @@ void WdwMain::fncSaveSMSSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveSMSSent(*this);
 }
 
 void WdwMain::fncSaveMMSReceived()

@@ -1,0 +1,207 @@
+#include "export/sms/MessageExport.h"
+
+#include <optional>
+
+#include "backup/BackupGlobals.h"
+#include "backup/ClsBackupProfile.h"
+#include "backup/DataCounts.h"
+#include "backup/DeviceModels.h"
+#include "backup/TextEscaping.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "platform/FileItem.h"
+#include "platform/SqlDatabase.h"
+#include "platform/TextWriter.h"
+
+namespace Export {
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC in seconds since 1970-01-01 00:00:00 UTC: where the dates of the new
+// messages schema count from.
+constexpr qint64 kNewSchemaEpoch = 978307200;
+
+void ShowStop(const QString& strText)
+{
+    Dialogs().MessageBox(strText, MessageCodes::kIconStop, QString());
+}
+
+void ShowNote(const QString& strText)
+{
+    Dialogs().MessageBox(strText, MessageCodes::kIconNote, QString());
+}
+
+void ShowUnreadable(const Status& status)
+{
+    QString strText =
+        QStringLiteral("The messages database of this Backup Profile cannot be read.");
+    if (!status.message().isEmpty()) {
+        strText += QStringLiteral("\n\n") + status.message();
+    }
+    ShowStop(strText);
+}
+
+void ShowUnwritable(const Status& status)
+{
+    ShowStop(QStringLiteral("The file could not be written.\n\n") + status.message());
+}
+
+// The steps between the progress bar and the banner. Gives the output when it was written.
+std::optional<FileItem> WriteMessages(ExportHost& objHost, const MessageExportPlan& objPlan)
+{
+    if (fncIntegerFromString(objHost.CountText(objPlan.enuCount)) <= 0) {
+        ShowNote(objPlan.strNoneFoundText);
+        return std::nullopt;
+    }
+
+    const std::optional<FileItem> objFolder = Dialogs().FolderPicker();
+    if (!objFolder.has_value()) {
+        return std::nullopt;
+    }
+    // A device name may hold "/": the output still lies directly inside the chosen folder.
+    const FileItem objOutput = objFolder->Child(fncSafeFileName(
+        objPlan.strNamePrefix + objHost.DeviceName() + u'.' + objPlan.strExtension));
+    bool blnGoAhead = true;
+    if (objOutput.Exists()) {
+        blnGoAhead =
+            Dialogs().MessageBox(
+                objOutput.AbsolutePath() + QStringLiteral(" exists, do you want to overwrite it?"),
+                MessageCodes::kYesNoQuestion, QString()) == MessageCodes::kAnswerYes;
+    }
+
+    std::optional<FileItem> objDataFolder;
+    if (!objPlan.strDataFolderName.isEmpty()) {
+        objDataFolder = objFolder->Child(fncSafeFileName(objPlan.strDataFolderName));
+        if (!objDataFolder->Directory()) {
+            // A failure shows later, as copies into the folder that fail.
+            objDataFolder->CreateAsFolder();
+        }
+    }
+    if (!blnGoAhead) {
+        return std::nullopt;
+    }
+
+    const ClsBackupProfile* objProfile = objHost.SelectedProfile();
+    if (objProfile == nullptr) {
+        return std::nullopt;
+    }
+    const QString strDatabasePath = objProfile->strPath() + BackupDatabases::kMessages;
+    const std::optional<FileItem> objDatabaseFile = FileItem::FromPath(strDatabasePath);
+    if (!objDatabaseFile.has_value()) {
+        ShowUnreadable(Status::NotFound(strDatabasePath + QStringLiteral(" is no absolute path.")));
+        return std::nullopt;
+    }
+    SqlDatabase objDatabase;
+    objDatabase.SetDatabaseFile(*objDatabaseFile);
+    if (!objDatabase.Connect()) {
+        ShowUnreadable(objDatabase.status());
+        return std::nullopt;
+    }
+    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(objPlan.strQuery);
+    if (!objCursor.has_value()) {
+        ShowUnreadable(objDatabase.status());
+        return std::nullopt;
+    }
+    const qint64 intRowCount = objCursor->RecordCount();
+    if (!objCursor->status().ok()) {
+        ShowUnreadable(objCursor->status());
+        return std::nullopt;
+    }
+    if (intRowCount <= 0) {
+        ShowNote(objPlan.strNoneFoundText);
+        return std::nullopt;
+    }
+
+    TextWriter objWriter;
+    if (const Status status = objWriter.Create(objOutput); !status.ok()) {
+        ShowUnwritable(status);
+        return std::nullopt;
+    }
+    objWriter.WriteBytes(TextWriter::ByteOrderMark());
+    objWriter.Write(objPlan.strBeginning);
+
+    const QString strDateColumn = QStringLiteral("date");
+    const QString strPartyColumn = fncIsNewMessagesSchema(objPlan.intOSMajor)
+                                       ? QStringLiteral("id")
+                                       : QStringLiteral("address");
+    const QString strTextColumn = QStringLiteral("text");
+    const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
+    objCursor->MoveFirst();
+    qint64 intRowIndex = 0;
+    while (!objCursor->EndOfFile() && objWriter.status().ok()) {
+        const MessageRow objRow{
+            fncMessageDateTimeText(objCursor->Field(strDateColumn).IntegerValue(),
+                                   objPlan.intOSMajor),
+            objCursor->Field(strPartyColumn).StringValue(),
+            objCursor->Field(strTextColumn).StringValue()};
+        objPlan.fncWriteRow(MessageRowContext{objRow, *objCursor, objDatabase, objWriter,
+                                              pDataFolder, objPlan.strDataFolderName, objHost});
+        objCursor->MoveNext();
+        objHost.SetProgress(fncMessageProgress(intRowIndex, intRowCount));
+        ++intRowIndex;
+        objHost.Yield();
+    }
+    if (!objCursor->status().ok()) {
+        // The walk broke off: a partial file must not replace the earlier one. The writer is
+        // dropped unclosed, which leaves the file system as it was.
+        ShowUnreadable(objCursor->status());
+        return std::nullopt;
+    }
+    objWriter.Write(objPlan.strEnd);
+    if (const Status status = objWriter.Close(); !status.ok()) {
+        ShowUnwritable(status);
+        return std::nullopt;
+    }
+    return objOutput;
+}
+
+}  // namespace
+
+bool fncIsNewMessagesSchema(qint32 intOSMajor)
+{
+    return intOSMajor >= 6;
+}
+
+QString fncMessageDateTimeText(qint64 intDate, qint32 intOSMajor)
+{
+    const qint64 intEpoch = fncIsNewMessagesSchema(intOSMajor) ? kNewSchemaEpoch : 0;
+    DateTime objMoment;
+    // Added as doubles: exact for every date a calendar can show, and no overflow for any stored
+    // value (the moment is then held at the end of the calendar's range).
+    objMoment.SetTotalSeconds(static_cast<double>(intEpoch) + static_cast<double>(intDate));
+    return objMoment.SQLDateTime();
+}
+
+int fncMessageProgress(qint64 intRowIndex, qint64 intRowCount)
+{
+    if (intRowCount <= 0) {
+        return 0;
+    }
+    return static_cast<int>(static_cast<double>(intRowIndex) / static_cast<double>(intRowCount) *
+                            100.0);
+}
+
+bool fncMessageExportMayStart(ExportHost& objHost)
+{
+    if (objHost.SelectedProfile() == nullptr) {
+        return false;
+    }
+    if (blnBackupEncrypted) {
+        ShowStop(
+            QStringLiteral("Encrypted backup profile cannot be recovered at this version yet!"));
+        return false;
+    }
+    return true;
+}
+
+void fncRunMessageExport(ExportHost& objHost, const MessageExportPlan& objPlan)
+{
+    objHost.SetProgress(0);
+    const std::optional<FileItem> objOutput = WriteMessages(objHost, objPlan);
+    objHost.HideProgress();
+    if (objOutput.has_value()) {
+        objHost.ShowBanner(objPlan.strBannerText, QStringLiteral("Goto File"), *objOutput);
+    }
+}
+
+}  // namespace Export
