@@ -1,5 +1,6 @@
 #include "export/sms/MessageExport.h"
 
+#include <QDateTime>
 #include <optional>
 
 #include "backup/BackupGlobals.h"
@@ -169,7 +170,26 @@ QString fncMessageDateTimeText(qint64 intDate, qint32 intOSMajor)
     // Added as doubles: exact for every date a calendar can show, and no overflow for any stored
     // value (the moment is then held at the end of the calendar's range).
     objMoment.SetTotalSeconds(static_cast<double>(intEpoch) + static_cast<double>(intDate));
-    return objMoment.SQLDateTime();
+    // One conversion to the local zone for all six parts: this text is made once per message.
+    const QDateTime dteLocal = objMoment.ToQDateTime();
+    const QDate date = dteLocal.date();
+    const QTime time = dteLocal.time();
+    if (date.year() < 0 || date.year() > 9999) {
+        return objMoment.SQLDateTime();
+    }
+    char16_t chrText[] = u"0000-00-00 00:00:00";
+    const auto PutDigits = [&chrText](qsizetype intEnd, int intValue, int intDigits) {
+        for (int i = 0; i < intDigits; ++i, intValue /= 10) {
+            chrText[intEnd - i] = static_cast<char16_t>(u'0' + intValue % 10);
+        }
+    };
+    PutDigits(3, date.year(), 4);
+    PutDigits(6, date.month(), 2);
+    PutDigits(9, date.day(), 2);
+    PutDigits(12, time.hour(), 2);
+    PutDigits(15, time.minute(), 2);
+    PutDigits(18, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(chrText), 19);
 }
 
 int fncMessageProgress(qint64 intRowIndex, qint64 intRowCount)

@@ -14,7 +14,22 @@ const QLatin1String kSpaces("&nbsp;&nbsp;");
 // A CSV field: the text with its quotes doubled, enclosed in double quotes.
 QString CsvField(const QString& strText)
 {
+    if (!strText.contains(u'"')) {
+        return u'"' + strText + u'"';
+    }
     return u'"' + fncCsvEscape(strText) + u'"';
+}
+
+// Text of the backup as the content of a page's cell. Most texts need no reference, and are then
+// taken as they are.
+QString HtmlText(const QString& strText)
+{
+    for (const QChar ch : strText) {
+        if (ch == u'&' || ch == u'<' || ch == u'>') {
+            return fncHtmlEscape(strText);
+        }
+    }
+    return strText;
 }
 
 }  // namespace
@@ -32,11 +47,12 @@ QString fncMessagePageHeader(const QString& strTitle, const QString& strTableAtt
 QString fncMessageRowStart(MessageDirection enuDirection, const QString& strDateTime,
                            const QString& strParty, const QString& strText)
 {
-    const QString strOther = fncHtmlEscape(strParty);
+    const QString strOther = HtmlText(strParty);
+    const QString strMe = kMe;
     const bool blnReceived = enuDirection == MessageDirection::Received;
     return QLatin1String("<tr><td align=left valign=top>") + strDateTime + kCellBreak +
-           (blnReceived ? strOther : QString(kMe)) + kSpaces + kCellBreak +
-           (blnReceived ? QString(kMe) : strOther) + kSpaces + kCellBreak + fncHtmlEscape(strText);
+           (blnReceived ? strOther : strMe) + kSpaces + kCellBreak +
+           (blnReceived ? strMe : strOther) + kSpaces + kCellBreak + HtmlText(strText);
 }
 
 QString fncMessageRowEnd()
@@ -60,7 +76,9 @@ QString fncSmsPageHeader(MessageDirection enuDirection)
 QString fncSmsPageRow(MessageDirection enuDirection, const QString& strDateTime,
                       const QString& strParty, const QString& strText)
 {
-    return fncMessageRowStart(enuDirection, strDateTime, strParty, strText) + fncMessageRowEnd();
+    QString strRow = fncMessageRowStart(enuDirection, strDateTime, strParty, strText);
+    strRow += QLatin1String("</td></tr>") + kLineEnd;
+    return strRow;
 }
 
 QString fncSmsCsvHeader()
