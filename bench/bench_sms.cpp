@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -70,9 +72,21 @@ const QString kNewQuery = QStringLiteral(
     "from message_attachment_join)) and message.handle_id = handle.ROWID");
 const QString kOldQuery = QStringLiteral("select * from message where text != \"\" and flags = 2");
 
+// Where the databases and the outputs go: a folder in memory when the system has one, so that the
+// runs compare the work of the export and of sqlite3 and not the disk. (On a disk the export also
+// waits once for its file to reach the disk before it replaces the earlier one; sqlite3 does not.)
+QString TempTemplate()
+{
+    const QFileInfo objShm(QStringLiteral("/dev/shm"));
+    if (objShm.isDir() && objShm.isWritable()) {
+        return QStringLiteral("/dev/shm/bench_sms-XXXXXX");
+    }
+    return QDir::tempPath() + QStringLiteral("/bench_sms-XXXXXX");
+}
+
 struct Fixture
 {
-    QTemporaryDir objTemp;
+    QTemporaryDir objTemp{TempTemplate()};
     QString strOldProfile;
     QString strNewProfile;
     QString strOutput;  // the folder the exports write into
@@ -101,121 +115,120 @@ const Fixture& Profiles()
     return objFixture;
 }
 
-void Export(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
-{
-    const Fixture& objFixture = Profiles();
-    const QString strProfile = intOSMajor < 6 ? objFixture.strOldProfile : objFixture.strNewProfile;
-    const QString strFile =
-        objFixture.strOutput + QStringLiteral("/SMS_Received_Phone.") + strFormat.toLower();
-    intOSVersionMajor = intOSMajor;
-    blnBackupEncrypted = false;
-    FakeExportHost objHost;
-    objHost.objProfile.emplace(QStringLiteral("Phone"), strProfile);
-    objHost.strDeviceName = QStringLiteral("Phone");
-    objHost.dtnCounts.insert(CountKind::SMSReceived, QString::number(kMessages));
-    qint64 intBytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(strFile);
-        objHost.clsProgressValues.clear();
-        state.ResumeTiming();
-        ScriptedDialogs objDialogs;
-        objDialogs.AnswerMenu(strFormat);
-        objDialogs.AnswerFolder(objFixture.strOutput);
-        Export::fncSaveSMSReceived(objHost);
-        if (objHost.clsProgressValues.size() != kMessages + 1 || objDialogs.intUnanswered != 0) {
-            state.SkipWithError("the export did not write every message");
-            break;
-        }
-        intBytes = QFileInfo(strFile).size();
-    }
-    state.counters["bytes"] = static_cast<double>(intBytes);
-}
-
 QString ImmutableUri(const QString& strPath)
 {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")) +
            QStringLiteral("?immutable=1");
 }
 
+// One export of the received SMS in the format; false when it did not write every message.
+bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
+{
+    objHost.clsProgressValues.clear();
+    ScriptedDialogs objDialogs;
+    objDialogs.AnswerMenu(strFormat);
+    objDialogs.AnswerFolder(strFolder);
+    Export::fncSaveSMSReceived(objHost);
+    return objHost.clsProgressValues.size() == kMessages + 1 && objDialogs.intUnanswered == 0 &&
+           objHost.intBanners > 0;
+}
+
 // One sqlite3 process writing the query's rows into a file in its own HTML or CSV mode.
-void Cli(benchmark::State& state, qint32 intOSMajor, const QString& strMode)
+bool RunCli(const QStringList& clsArguments, const QString& strFile)
+{
+    QProcess process;
+    process.setStandardOutputFile(strFile, QIODevice::Truncate);
+    process.start(QStringLiteral("sqlite3"), clsArguments);
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+           QFileInfo(strFile).size() > 0;
+}
+
+// Each iteration runs the export and then sqlite3 on the same rows, so that both meet the same
+// load of the machine. The iteration's time is the export's; the counters give both means and
+// their ratio.
+void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
 {
     const Fixture& objFixture = Profiles();
     const QString strProfile = intOSMajor < 6 ? objFixture.strOldProfile : objFixture.strNewProfile;
-    const QString strFile = objFixture.strOutput + QStringLiteral("/cli") + strMode;
-    const QStringList clsArguments = {QStringLiteral("-readonly"), QStringLiteral("-batch"),
-                                      strMode,
-                                      ImmutableUri(strProfile + BackupDatabases::kMessages),
-                                      intOSMajor < 6 ? kOldQuery : kNewQuery};
-    qint64 intBytes = 0;
+    const QString strFile =
+        objFixture.strOutput + QStringLiteral("/SMS_Received_Phone.") + strFormat.toLower();
+    const QString strCliFile =
+        objFixture.strOutput + QStringLiteral("/sqlite3.") + strFormat.toLower();
+    const QStringList clsArguments = {
+        QStringLiteral("-readonly"), QStringLiteral("-batch"),
+        strFormat == QStringLiteral("HTML") ? QStringLiteral("-html") : QStringLiteral("-csv"),
+        ImmutableUri(strProfile + BackupDatabases::kMessages),
+        intOSMajor < 6 ? kOldQuery : kNewQuery};
+    intOSVersionMajor = intOSMajor;
+    blnBackupEncrypted = false;
+    FakeExportHost objHost;
+    objHost.objProfile.emplace(QStringLiteral("Phone"), strProfile);
+    objHost.strDeviceName = QStringLiteral("Phone");
+    objHost.dtnCounts.insert(CountKind::SMSReceived, QString::number(kMessages));
+
+    qint64 intExportNs = 0;
+    qint64 intCliNs = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.setStandardOutputFile(strFile, QIODevice::Truncate);
-        process.start(QStringLiteral("sqlite3"), clsArguments);
-        process.waitForFinished(-1);
-        intBytes = QFileInfo(strFile).size();
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
-            intBytes == 0) {
-            state.SkipWithError("sqlite3 failed");
+        QFile::remove(strFile);
+        QElapsedTimer objTimer;
+        objTimer.start();
+        const bool blnExported = RunExport(objHost, strFormat, objFixture.strOutput);
+        const qint64 intExport = objTimer.nsecsElapsed();
+        objTimer.restart();
+        const bool blnCli = RunCli(clsArguments, strCliFile);
+        const qint64 intCli = objTimer.nsecsElapsed();
+        if (!blnExported || !blnCli) {
+            state.SkipWithError(blnExported ? "sqlite3 failed" : "the export failed");
             break;
         }
+        state.SetIterationTime(static_cast<double>(intExport) / 1e9);
+        intExportNs += intExport;
+        intCliNs += intCli;
     }
-    state.counters["bytes"] = static_cast<double>(intBytes);
+    const double dblIterations = static_cast<double>(state.iterations());
+    if (dblIterations > 0 && intCliNs > 0) {
+        state.counters["export_ms"] = static_cast<double>(intExportNs) / 1e6 / dblIterations;
+        state.counters["sqlite3_ms"] = static_cast<double>(intCliNs) / 1e6 / dblIterations;
+        state.counters["ratio"] = static_cast<double>(intExportNs) / static_cast<double>(intCliNs);
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
+    state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
 }
 
-void BM_SmsExportHtmlOldSchema(benchmark::State& state)
+void BM_SmsHtmlOldSchema(benchmark::State& state)
 {
-    Export(state, 5, QStringLiteral("HTML"));
+    Pair(state, 5, QStringLiteral("HTML"));
 }
 
-void BM_SmsExportCsvOldSchema(benchmark::State& state)
+void BM_SmsCsvOldSchema(benchmark::State& state)
 {
-    Export(state, 5, QStringLiteral("CSV"));
+    Pair(state, 5, QStringLiteral("CSV"));
 }
 
-void BM_SmsExportHtmlNewSchema(benchmark::State& state)
+void BM_SmsHtmlNewSchema(benchmark::State& state)
 {
-    Export(state, 6, QStringLiteral("HTML"));
+    Pair(state, 6, QStringLiteral("HTML"));
 }
 
-void BM_SmsExportCsvNewSchema(benchmark::State& state)
+void BM_SmsCsvNewSchema(benchmark::State& state)
 {
-    Export(state, 6, QStringLiteral("CSV"));
+    Pair(state, 6, QStringLiteral("CSV"));
 }
 
-void BM_Sqlite3HtmlOldSchema(benchmark::State& state)
-{
-    Cli(state, 5, QStringLiteral("-html"));
-}
-
-void BM_Sqlite3CsvOldSchema(benchmark::State& state)
-{
-    Cli(state, 5, QStringLiteral("-csv"));
-}
-
-void BM_Sqlite3HtmlNewSchema(benchmark::State& state)
-{
-    Cli(state, 6, QStringLiteral("-html"));
-}
-
-void BM_Sqlite3CsvNewSchema(benchmark::State& state)
-{
-    Cli(state, 6, QStringLiteral("-csv"));
-}
-
-// Keeps the real time of every run for the ratios printed at the end.
+// Keeps the median counters of every benchmark for the summary printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
     void ReportRuns(const std::vector<Run>& clsRuns) override
     {
         ConsoleReporter::ReportRuns(clsRuns);
-        // The median of the repetitions: other work on the machine slows single runs down.
         for (const Run& run : clsRuns) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                 !run.error_occurred) {
-                dtnRealTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+                clsLines.push_back(
+                    Line{run.run_name.function_name, run.counters.at("export_ms").value,
+                         run.counters.at("sqlite3_ms").value, run.counters.at("ratio").value});
             }
         }
     }
@@ -223,67 +236,46 @@ class RatioReporter : public benchmark::ConsoleReporter
     void PrintRatios() const
     {
         std::printf(
-            "\nTime of the export / time of sqlite3 writing the same rows (target: at "
-            "most 2)\n");
-        for (const char* pSchema : {"OldSchema", "NewSchema"}) {
-            for (const char* pFormat : {"Html", "Csv"}) {
-                const std::string strExport = std::string("BM_SmsExport") + pFormat + pSchema;
-                const std::string strCli = std::string("BM_Sqlite3") + pFormat + pSchema;
-                const auto itExport = dtnRealTime.find(strExport);
-                const auto itCli = dtnRealTime.find(strCli);
-                if (itExport == dtnRealTime.end() || itCli == dtnRealTime.end()) {
-                    continue;
-                }
-                std::printf("  %-26s %8.1f ms / %8.1f ms = %.2f\n", strExport.c_str() + 3,
-                            itExport->second, itCli->second, itExport->second / itCli->second);
-            }
+            "\nMedians: time of the export / of sqlite3 writing the same 100,000 rows "
+            "(target: at most 2)\n");
+        for (const Line& line : clsLines) {
+            std::printf("  %-22s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
+                        line.dblExport, line.dblCli, line.dblRatio);
         }
     }
 
   private:
-    std::map<std::string, double> dtnRealTime;
+    struct Line
+    {
+        std::string strName;
+        double dblExport;
+        double dblCli;
+        double dblRatio;
+    };
+
+    std::vector<Line> clsLines;
 };
 
 }  // namespace
 
-BENCHMARK(BM_SmsExportHtmlOldSchema)
+BENCHMARK(BM_SmsHtmlOldSchema)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Sqlite3HtmlOldSchema)
+BENCHMARK(BM_SmsCsvOldSchema)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsExportCsvOldSchema)
+BENCHMARK(BM_SmsHtmlNewSchema)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Sqlite3CsvOldSchema)
+BENCHMARK(BM_SmsCsvNewSchema)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsExportHtmlNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Sqlite3HtmlNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsExportCsvNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Sqlite3CsvNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -1,6 +1,6 @@
 #include "export/sms/MessageExport.h"
 
-#include <QDateTime>
+#include <ctime>
 #include <optional>
 
 #include "backup/BackupGlobals.h"
@@ -21,6 +21,11 @@ namespace {
 // 2001-01-01 00:00:00 UTC in seconds since 1970-01-01 00:00:00 UTC: where the dates of the new
 // messages schema count from.
 constexpr qint64 kNewSchemaEpoch = 978307200;
+
+// The moments of every plausible message, 1970-01-01 up to 2100-01-01 (UTC), whose local parts the
+// C library gives directly; the others take the general way through DateTime.
+constexpr qint64 kFirstFastSecond = 0;
+constexpr qint64 kLastFastSecond = 4102444800;
 
 void ShowStop(const QString& strText)
 {
@@ -119,7 +124,7 @@ std::optional<FileItem> WriteMessages(ExportHost& objHost, const MessageExportPl
         return std::nullopt;
     }
     objWriter.WriteBytes(TextWriter::ByteOrderMark());
-    objWriter.Write(objPlan.strBeginning);
+    objWriter.WriteBytes(objPlan.bytBeginning);
 
     const QString strDateColumn = QStringLiteral("date");
     const QString strPartyColumn = fncIsNewMessagesSchema(objPlan.intOSMajor)
@@ -148,7 +153,7 @@ std::optional<FileItem> WriteMessages(ExportHost& objHost, const MessageExportPl
         ShowUnreadable(objCursor->status());
         return std::nullopt;
     }
-    objWriter.Write(objPlan.strEnd);
+    objWriter.WriteBytes(objPlan.bytEnd);
     if (const Status status = objWriter.Close(); !status.ok()) {
         ShowUnwritable(status);
         return std::nullopt;
@@ -170,25 +175,31 @@ QString fncMessageDateTimeText(qint64 intDate, qint32 intOSMajor)
     // Added as doubles: exact for every date a calendar can show, and no overflow for any stored
     // value (the moment is then held at the end of the calendar's range).
     objMoment.SetTotalSeconds(static_cast<double>(intEpoch) + static_cast<double>(intDate));
-    // One conversion to the local zone for all six parts: this text is made once per message.
-    const QDateTime dteLocal = objMoment.ToQDateTime();
-    const QDate date = dteLocal.date();
-    const QTime time = dteLocal.time();
-    if (date.year() < 0 || date.year() > 9999) {
+    // This text is made once per message, so the common case asks the C library for the local
+    // parts directly, as DateTime itself does underneath, and writes the digits by hand.
+    const double dblSeconds = objMoment.TotalSeconds();
+    if (dblSeconds < static_cast<double>(kFirstFastSecond) ||
+        dblSeconds >= static_cast<double>(kLastFastSecond)) {
+        return objMoment.SQLDateTime();
+    }
+    const auto intSeconds = static_cast<std::time_t>(dblSeconds);
+    std::tm objLocal = {};
+    tzset();
+    if (localtime_r(&intSeconds, &objLocal) == nullptr) {
         return objMoment.SQLDateTime();
     }
     char16_t chrText[] = u"0000-00-00 00:00:00";
-    const auto PutDigits = [&chrText](qsizetype intEnd, int intValue, int intDigits) {
+    const auto PutDigits = [&chrText](qsizetype intLast, int intValue, int intDigits) {
         for (int i = 0; i < intDigits; ++i, intValue /= 10) {
-            chrText[intEnd - i] = static_cast<char16_t>(u'0' + intValue % 10);
+            chrText[intLast - i] = static_cast<char16_t>(u'0' + intValue % 10);
         }
     };
-    PutDigits(3, date.year(), 4);
-    PutDigits(6, date.month(), 2);
-    PutDigits(9, date.day(), 2);
-    PutDigits(12, time.hour(), 2);
-    PutDigits(15, time.minute(), 2);
-    PutDigits(18, time.second(), 2);
+    PutDigits(3, objLocal.tm_year + 1900, 4);
+    PutDigits(6, objLocal.tm_mon + 1, 2);
+    PutDigits(9, objLocal.tm_mday, 2);
+    PutDigits(12, objLocal.tm_hour, 2);
+    PutDigits(15, objLocal.tm_min, 2);
+    PutDigits(18, objLocal.tm_sec, 2);
     return QString(reinterpret_cast<const QChar*>(chrText), 19);
 }
 

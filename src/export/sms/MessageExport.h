@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -93,9 +94,10 @@ struct MessageExportPlan
     // "address" (old schema) or "id" (new schema).
     QString strQuery;
 
-    // Written after the byte-order mark, and after the last row (strEnd may be empty).
-    QString strBeginning;
-    QString strEnd;
+    // The UTF-8 bytes written after the byte-order mark, and after the last row (bytEnd may be
+    // empty).
+    QByteArray bytBeginning;
+    QByteArray bytEnd;
 
     MessageRowWriter fncWriteRow;
 
@@ -116,8 +118,8 @@ bool fncMessageExportMayStart(ExportHost& objHost);
 //  - the messages database of the selected profile is opened read-only and strQuery run on it; a
 //    database that is missing or cannot be opened or queried gives a stop box and nothing is
 //    written; a query without rows gives the information box strNoneFoundText;
-//  - the output gets the byte-order mark, strBeginning, one row per message in the cursor's order
-//    (the progress bar moving after each row), then strEnd. It appears, replacing an earlier file
+//  - the output gets the byte-order mark, bytBeginning, one row per message in the cursor's order
+//    (the progress bar moving after each row), then bytEnd. It appears, replacing an earlier file
 //    whole, only when every byte was written; otherwise a stop box says why and the earlier file
 //    stays as it was;
 //  - the progress bar is hidden on every way out, and the banner with strBannerText and

@@ -1,71 +1,122 @@
 #include "export/sms/MessagePage.h"
 
+#include <QStringEncoder>
+
 #include "backup/TextEscaping.h"
 
 namespace Export {
 
 namespace {
 
-const QLatin1String kLineEnd("\r\n");
-const QLatin1String kCellBreak("</td><td align=left valign=top>");
-const QLatin1String kMe("Me");
-const QLatin1String kSpaces("&nbsp;&nbsp;");
+// Rows are built straight as UTF-8, once per message, without a UTF-16 copy of the whole row.
 
-// A CSV field: the text with its quotes doubled, enclosed in double quotes.
-QString CsvField(const QString& strText)
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+const QByteArray kRowOpen = QByteArrayLiteral("<tr><td align=left valign=top>");
+const QByteArray kCellBreak = QByteArrayLiteral("</td><td align=left valign=top>");
+const QByteArray kMeCell = QByteArrayLiteral("Me&nbsp;&nbsp;");
+const QByteArray kSpaces = QByteArrayLiteral("&nbsp;&nbsp;");
+const QByteArray kRowClose = QByteArrayLiteral("</td></tr>\r\n");
+const QByteArray kCsvMe = QByteArrayLiteral("\"Me\"");
+
+// Appends the text as UTF-8.
+void AppendUtf8(QByteArray& bytOut, QStringView strText)
 {
-    if (!strText.contains(u'"')) {
-        return u'"' + strText + u'"';
+    QStringEncoder objEncoder(QStringEncoder::Utf8);
+    const qsizetype intStart = bytOut.size();
+    bytOut.resize(intStart + objEncoder.requiredSpace(strText.size()));
+    char* pEnd = objEncoder.appendToBuffer(bytOut.data() + intStart, strText);
+    bytOut.truncate(pEnd - bytOut.constData());
+}
+
+bool NeedsHtmlEscape(QStringView strText)
+{
+    for (const QChar ch : strText) {
+        const char16_t c = ch.unicode();
+        if (c <= u'>' && (c == u'&' || c == u'<' || c == u'>')) {
+            return true;
+        }
     }
-    return u'"' + fncCsvEscape(strText) + u'"';
+    return false;
 }
 
 // Text of the backup as the content of a page's cell. Most texts need no reference, and are then
 // taken as they are.
-QString HtmlText(const QString& strText)
+void AppendHtml(QByteArray& bytOut, const QString& strText)
 {
-    for (const QChar ch : strText) {
-        if (ch == u'&' || ch == u'<' || ch == u'>') {
-            return fncHtmlEscape(strText);
-        }
+    AppendUtf8(bytOut, NeedsHtmlEscape(strText) ? fncHtmlEscape(strText) : strText);
+}
+
+// A CSV field: the text with its quotes doubled, enclosed in double quotes.
+void AppendCsvField(QByteArray& bytOut, const QString& strText)
+{
+    bytOut += '"';
+    AppendUtf8(bytOut, strText.contains(u'"') ? fncCsvEscape(strText) : strText);
+    bytOut += '"';
+}
+
+// The row start of a message page, appended.
+void AppendRowStart(QByteArray& bytOut, MessageDirection enuDirection, const QString& strDateTime,
+                    const QString& strParty, const QString& strText)
+{
+    bytOut += kRowOpen;
+    AppendUtf8(bytOut, strDateTime);
+    bytOut += kCellBreak;
+    if (enuDirection == MessageDirection::Received) {
+        AppendHtml(bytOut, strParty);
+        bytOut += kSpaces;
+        bytOut += kCellBreak;
+        bytOut += kMeCell;
+    } else {
+        bytOut += kMeCell;
+        bytOut += kCellBreak;
+        AppendHtml(bytOut, strParty);
+        bytOut += kSpaces;
     }
-    return strText;
+    bytOut += kCellBreak;
+    AppendHtml(bytOut, strText);
+}
+
+// Room for a row's fixed pieces and its texts (UTF-8 takes at most three bytes per UTF-16 unit).
+qsizetype RowSpace(const QString& strDateTime, const QString& strParty, const QString& strText)
+{
+    return 192 + 3 * (strDateTime.size() + strParty.size() + strText.size());
 }
 
 }  // namespace
 
-QString fncMessagePageHeader(const QString& strTitle, const QString& strTableAttributes)
+QByteArray fncMessagePageHeader(const QString& strTitle, const QString& strTableAttributes)
 {
-    return QLatin1String("<html><head><title>") + strTitle +
-           QLatin1String("</title></head><body><table ") + strTableAttributes +
-           QLatin1String(
-               "><tr><th align=left>Date Time</th><th align=left>From</th>"
-               "<th align=left>To</th><th align=left>Message</th></tr>") +
-           kLineEnd;
+    QByteArray bytHeader = QByteArrayLiteral("<html><head><title>");
+    AppendUtf8(bytHeader, strTitle);
+    bytHeader += QByteArrayLiteral("</title></head><body><table ");
+    AppendUtf8(bytHeader, strTableAttributes);
+    bytHeader += QByteArrayLiteral(
+        "><tr><th align=left>Date Time</th><th align=left>From</th>"
+        "<th align=left>To</th><th align=left>Message</th></tr>");
+    bytHeader += kLineEnd;
+    return bytHeader;
 }
 
-QString fncMessageRowStart(MessageDirection enuDirection, const QString& strDateTime,
-                           const QString& strParty, const QString& strText)
+QByteArray fncMessageRowStart(MessageDirection enuDirection, const QString& strDateTime,
+                              const QString& strParty, const QString& strText)
 {
-    const QString strOther = HtmlText(strParty);
-    const QString strMe = kMe;
-    const bool blnReceived = enuDirection == MessageDirection::Received;
-    return QLatin1String("<tr><td align=left valign=top>") + strDateTime + kCellBreak +
-           (blnReceived ? strOther : strMe) + kSpaces + kCellBreak +
-           (blnReceived ? strMe : strOther) + kSpaces + kCellBreak + HtmlText(strText);
+    QByteArray bytRow;
+    bytRow.reserve(RowSpace(strDateTime, strParty, strText));
+    AppendRowStart(bytRow, enuDirection, strDateTime, strParty, strText);
+    return bytRow;
 }
 
-QString fncMessageRowEnd()
+QByteArray fncMessageRowEnd()
 {
-    return QLatin1String("</td></tr>") + kLineEnd;
+    return kRowClose;
 }
 
-QString fncMessagePageEnd()
+QByteArray fncMessagePageEnd()
 {
-    return QLatin1String("</table></body></html>") + kLineEnd;
+    return QByteArrayLiteral("</table></body></html>") + kLineEnd;
 }
 
-QString fncSmsPageHeader(MessageDirection enuDirection)
+QByteArray fncSmsPageHeader(MessageDirection enuDirection)
 {
     return fncMessagePageHeader(enuDirection == MessageDirection::Received
                                     ? QStringLiteral("SMS Received")
@@ -73,27 +124,41 @@ QString fncSmsPageHeader(MessageDirection enuDirection)
                                 QStringLiteral("border=0"));
 }
 
-QString fncSmsPageRow(MessageDirection enuDirection, const QString& strDateTime,
-                      const QString& strParty, const QString& strText)
+QByteArray fncSmsPageRow(MessageDirection enuDirection, const QString& strDateTime,
+                         const QString& strParty, const QString& strText)
 {
-    QString strRow = fncMessageRowStart(enuDirection, strDateTime, strParty, strText);
-    strRow += QLatin1String("</td></tr>") + kLineEnd;
-    return strRow;
+    QByteArray bytRow;
+    bytRow.reserve(RowSpace(strDateTime, strParty, strText));
+    AppendRowStart(bytRow, enuDirection, strDateTime, strParty, strText);
+    bytRow += kRowClose;
+    return bytRow;
 }
 
-QString fncSmsCsvHeader()
+QByteArray fncSmsCsvHeader()
 {
-    return QLatin1String("\"Date Time\",\"From\",\"To\",\"Message\"") + kLineEnd;
+    return QByteArrayLiteral("\"Date Time\",\"From\",\"To\",\"Message\"") + kLineEnd;
 }
 
-QString fncSmsCsvRow(MessageDirection enuDirection, const QString& strDateTime,
-                     const QString& strParty, const QString& strText)
+QByteArray fncSmsCsvRow(MessageDirection enuDirection, const QString& strDateTime,
+                        const QString& strParty, const QString& strText)
 {
-    const QString strOther = CsvField(strParty);
-    const QString strMe = CsvField(kMe);
-    const bool blnReceived = enuDirection == MessageDirection::Received;
-    return CsvField(strDateTime) + u',' + (blnReceived ? strOther : strMe) + u',' +
-           (blnReceived ? strMe : strOther) + u',' + CsvField(strText) + kLineEnd;
+    QByteArray bytRow;
+    bytRow.reserve(RowSpace(strDateTime, strParty, strText));
+    AppendCsvField(bytRow, strDateTime);
+    bytRow += ',';
+    if (enuDirection == MessageDirection::Received) {
+        AppendCsvField(bytRow, strParty);
+        bytRow += ',';
+        bytRow += kCsvMe;
+    } else {
+        bytRow += kCsvMe;
+        bytRow += ',';
+        AppendCsvField(bytRow, strParty);
+    }
+    bytRow += ',';
+    AppendCsvField(bytRow, strText);
+    bytRow += kLineEnd;
+    return bytRow;
 }
 
 }  // namespace Export

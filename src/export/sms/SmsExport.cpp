@@ -58,17 +58,17 @@ void SaveSMS(ExportHost& objHost, MessageDirection enuDirection)
     objPlan.intOSMajor = intOSVersionMajor;
     objPlan.strQuery = SmsQuery(enuDirection, objPlan.intOSMajor);
     if (blnHtml) {
-        objPlan.strBeginning = fncSmsPageHeader(enuDirection);
-        objPlan.strEnd = fncMessagePageEnd();
+        objPlan.bytBeginning = fncSmsPageHeader(enuDirection);
+        objPlan.bytEnd = fncMessagePageEnd();
         objPlan.fncWriteRow = [enuDirection](const MessageRowContext& ctx) {
-            ctx.objWriter.Write(fncSmsPageRow(enuDirection, ctx.objRow.strDateTime,
-                                              ctx.objRow.strParty, ctx.objRow.strText));
+            ctx.objWriter.WriteBytes(fncSmsPageRow(enuDirection, ctx.objRow.strDateTime,
+                                                   ctx.objRow.strParty, ctx.objRow.strText));
         };
     } else {
-        objPlan.strBeginning = fncSmsCsvHeader();
+        objPlan.bytBeginning = fncSmsCsvHeader();
         objPlan.fncWriteRow = [enuDirection](const MessageRowContext& ctx) {
-            ctx.objWriter.Write(fncSmsCsvRow(enuDirection, ctx.objRow.strDateTime,
-                                             ctx.objRow.strParty, ctx.objRow.strText));
+            ctx.objWriter.WriteBytes(fncSmsCsvRow(enuDirection, ctx.objRow.strDateTime,
+                                                  ctx.objRow.strParty, ctx.objRow.strText));
         };
     }
     objPlan.strBannerText =

@@ -42,8 +42,11 @@ TEST(MessageExport, DateTimeTextIsTheLocalTimeOfTheStoredMoment)
         {"Europe/Berlin", 373078799, 6, "2012-10-28 02:59:59"},   // a second before winter time
         {"Europe/Berlin", 373078800, 6, "2012-10-28 02:00:00"},   // its first second
         {"Europe/Berlin", 202003200, 6, "2007-05-28 02:00:00"},   // summer, leading zeros
-        // Beyond 32 bits: 2100-01-01 00:00:00 UTC.
+        {"Europe/Berlin", -1, 5, "1970-01-01 00:59:59"},
+        {"Europe/Berlin", 4102444799, 5, "2100-01-01 00:59:59"},
+        // Beyond 32 bits: 2100-01-01 00:00:00 UTC, and a summer moment of that year.
         {"Europe/Berlin", 4102444800, 5, "2100-01-01 01:00:00"},
+        {"Europe/Berlin", 4118083200, 5, "2100-07-01 02:00:00"},
         {"America/New_York", 86400, 6, "2001-01-01 19:00:00"},
         {"America/New_York", 0, 5, "1969-12-31 19:00:00"},
         {"UTC", 347166245, 6, "2012-01-02 03:04:05"},
@@ -102,14 +105,14 @@ Export::MessageExportPlan MmsLikePlan()
     objPlan.strDataFolderName = QStringLiteral("MMS_Received_Data");
     objPlan.intOSMajor = 5;
     objPlan.strQuery = QStringLiteral("select * from message where text is null and flags = 2");
-    objPlan.strBeginning = Export::fncMessagePageHeader(
+    objPlan.bytBeginning = Export::fncMessagePageHeader(
         QStringLiteral("MMS Received"),
         QStringLiteral("border=1 cellpadding=3 cellspacing=1 rules=ROWS frame=BOX"));
-    objPlan.strEnd = Export::fncMessagePageEnd();
+    objPlan.bytEnd = Export::fncMessagePageEnd();
     objPlan.fncWriteRow = [](const Export::MessageRowContext& ctx) {
-        ctx.objWriter.Write(Export::fncMessageRowStart(Export::MessageDirection::Received,
-                                                       ctx.objRow.strDateTime, ctx.objRow.strParty,
-                                                       ctx.objRow.strText));
+        ctx.objWriter.WriteBytes(
+            Export::fncMessageRowStart(Export::MessageDirection::Received, ctx.objRow.strDateTime,
+                                       ctx.objRow.strParty, ctx.objRow.strText));
         const QString strRowId = ctx.objCursor.Field(QStringLiteral("ROWID")).StringValue();
         std::optional<RecordCursor> objParts = ctx.objDatabase.SQLSelect(
             QStringLiteral("select data from msg_pieces where message_id = ?"),
@@ -122,7 +125,7 @@ Export::MessageExportPlan MmsLikePlan()
         ASSERT_NE(ctx.objDataFolder, nullptr);
         ctx.objWriter.Write(ctx.strDataFolderName + u'|' +
                             (ctx.objDataFolder->Directory() ? QStringLiteral("dir") : QString()));
-        ctx.objWriter.Write(Export::fncMessageRowEnd());
+        ctx.objWriter.WriteBytes(Export::fncMessageRowEnd());
     };
     objPlan.strBannerText = QStringLiteral("MMS Received extraction is completed successfully.");
     return objPlan;
