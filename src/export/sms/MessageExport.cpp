@@ -27,6 +27,14 @@ constexpr qint64 kNewSchemaEpoch = 978307200;
 constexpr qint64 kFirstFastSecond = 0;
 constexpr qint64 kLastFastSecond = 4102444800;
 
+// The date-time text of any moment, through DateTime.
+QString SlowDateTimeText(double dblSeconds)
+{
+    DateTime objMoment;
+    objMoment.SetTotalSeconds(dblSeconds);
+    return objMoment.SQLDateTime();
+}
+
 void ShowStop(const QString& strText)
 {
     Dialogs().MessageBox(strText, MessageCodes::kIconStop, QString());
@@ -126,20 +134,20 @@ std::optional<FileItem> WriteMessages(ExportHost& objHost, const MessageExportPl
     objWriter.WriteBytes(TextWriter::ByteOrderMark());
     objWriter.WriteBytes(objPlan.bytBeginning);
 
-    const QString strDateColumn = QStringLiteral("date");
-    const QString strPartyColumn = fncIsNewMessagesSchema(objPlan.intOSMajor)
-                                       ? QStringLiteral("id")
-                                       : QStringLiteral("address");
-    const QString strTextColumn = QStringLiteral("text");
+    const int intDateColumn = objCursor->ColumnIndex(QStringLiteral("date"));
+    const int intPartyColumn = objCursor->ColumnIndex(fncIsNewMessagesSchema(objPlan.intOSMajor)
+                                                          ? QStringLiteral("id")
+                                                          : QStringLiteral("address"));
+    const int intTextColumn = objCursor->ColumnIndex(QStringLiteral("text"));
     const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
     while (!objCursor->EndOfFile() && objWriter.status().ok()) {
         const MessageRow objRow{
-            fncMessageDateTimeText(objCursor->Field(strDateColumn).IntegerValue(),
+            fncMessageDateTimeText(objCursor->FieldAt(intDateColumn).IntegerValue(),
                                    objPlan.intOSMajor),
-            objCursor->Field(strPartyColumn).StringValue(),
-            objCursor->Field(strTextColumn).StringValue()};
+            objCursor->FieldAt(intPartyColumn).StringValue(),
+            objCursor->FieldAt(intTextColumn).StringValue()};
         objPlan.fncWriteRow(MessageRowContext{objRow, *objCursor, objDatabase, objWriter,
                                               pDataFolder, objPlan.strDataFolderName, objHost});
         objCursor->MoveNext();
@@ -171,22 +179,20 @@ bool fncIsNewMessagesSchema(qint32 intOSMajor)
 QString fncMessageDateTimeText(qint64 intDate, qint32 intOSMajor)
 {
     const qint64 intEpoch = fncIsNewMessagesSchema(intOSMajor) ? kNewSchemaEpoch : 0;
-    DateTime objMoment;
     // Added as doubles: exact for every date a calendar can show, and no overflow for any stored
-    // value (the moment is then held at the end of the calendar's range).
-    objMoment.SetTotalSeconds(static_cast<double>(intEpoch) + static_cast<double>(intDate));
+    // value (DateTime holds a moment beyond the calendar's range at its end).
+    const double dblSeconds = static_cast<double>(intEpoch) + static_cast<double>(intDate);
     // This text is made once per message, so the common case asks the C library for the local
     // parts directly, as DateTime itself does underneath, and writes the digits by hand.
-    const double dblSeconds = objMoment.TotalSeconds();
     if (dblSeconds < static_cast<double>(kFirstFastSecond) ||
         dblSeconds >= static_cast<double>(kLastFastSecond)) {
-        return objMoment.SQLDateTime();
+        return SlowDateTimeText(dblSeconds);
     }
     const auto intSeconds = static_cast<std::time_t>(dblSeconds);
     std::tm objLocal = {};
     tzset();
     if (localtime_r(&intSeconds, &objLocal) == nullptr) {
-        return objMoment.SQLDateTime();
+        return SlowDateTimeText(dblSeconds);
     }
     char16_t chrText[] = u"0000-00-00 00:00:00";
     const auto PutDigits = [&chrText](qsizetype intLast, int intValue, int intDigits) {
