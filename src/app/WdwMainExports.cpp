@@ -4,6 +4,7 @@
 
 #include "app/WdwMain.h"
 #include "export/media/MediaExport.h"
+#include "export/sms/SmsExport.h"
 
 void WdwMain::fncSavePhotos()
 {
@@ -34,6 +35,7 @@ void WdwMain::fncSaveSMSReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveSMSReceived(*this);
 }
 
 void WdwMain::fncSaveSMSSent()
@@ -41,6 +43,7 @@ void WdwMain::fncSaveSMSSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveSMSSent(*this);
 }
 
 void WdwMain::fncSaveMMSReceived()

@@ -230,16 +230,22 @@ void RecordCursor::MoveNext()
 
 CursorField RecordCursor::Field(const QString& strName) const
 {
+    return FieldAt(ColumnIndex(strName));
+}
+
+int RecordCursor::ColumnIndex(const QString& strName) const
+{
+    return clsColumns.value(strName.toLower(), -1);
+}
+
+CursorField RecordCursor::FieldAt(int intColumn) const
+{
     CursorField field;
-    if (!blnOnRow || objStatement == nullptr) {
-        return field;
-    }
-    const auto found = clsColumns.constFind(strName.toLower());
-    if (found == clsColumns.cend()) {
+    if (!blnOnRow || objStatement == nullptr || intColumn < 0 ||
+        intColumn >= sqlite3_column_count(objStatement.get())) {
         return field;
     }
     sqlite3_stmt* pStatement = objStatement.get();
-    const int intColumn = found.value();
     field.blnExists = true;
     // The type must be read before any conversion changes it.
     if (sqlite3_column_type(pStatement, intColumn) == SQLITE_NULL) {

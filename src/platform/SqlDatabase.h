@@ -75,6 +75,15 @@ class RecordCursor
     // Past the last row every field reads as a missing column.
     CursorField Field(const QString& strName) const;
 
+    // The index of the column of that name in the result (letter case ignored; the first of equal
+    // names), or -1 when the result has none. With FieldAt, a loop over many rows looks each name
+    // up once.
+    int ColumnIndex(const QString& strName) const;
+
+    // The field of the column at that index in the current row, as Field gives it; an index that
+    // names no column reads as a missing column.
+    CursorField FieldAt(int intColumn) const;
+
     // Releases the result; the cursor then stands past its end. Harmless when called again.
     void Close();
 

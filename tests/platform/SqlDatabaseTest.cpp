@@ -98,6 +98,33 @@ TEST_F(SqlDatabaseTest, CursorStandsOnTheFirstRowAndWalksToTheEnd)
     cursor->Close();
 }
 
+// A column looked up once by name reads in every row as Field reads it by name.
+TEST_F(SqlDatabaseTest, ColumnIndexAndFieldAtReadAsFieldDoes)
+{
+    std::optional<RecordCursor> cursor = database.SQLSelect(
+        QStringLiteral("select id, Name, big, ratio, note, id as ID from person order by id"));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->ColumnIndex(QStringLiteral("name")), 1);
+    EXPECT_EQ(cursor->ColumnIndex(QStringLiteral("ID")), 0) << "the first of equal names";
+    EXPECT_EQ(cursor->ColumnIndex(QStringLiteral("no_such_column")), -1);
+    const QStringList clsNames = {QStringLiteral("id"), QStringLiteral("name"),
+                                  QStringLiteral("big"), QStringLiteral("ratio"),
+                                  QStringLiteral("note")};
+    for (; !cursor->EndOfFile(); cursor->MoveNext()) {
+        for (const QString& strName : clsNames) {
+            const CursorField byName = cursor->Field(strName);
+            const CursorField byIndex = cursor->FieldAt(cursor->ColumnIndex(strName));
+            EXPECT_EQ(byIndex.Exists(), byName.Exists()) << strName.toStdString();
+            EXPECT_EQ(byIndex.StringValue(), byName.StringValue()) << strName.toStdString();
+            EXPECT_EQ(byIndex.IntegerValue(), byName.IntegerValue()) << strName.toStdString();
+        }
+        for (const int intOutside : {-1, 6, 1000}) {
+            EXPECT_FALSE(cursor->FieldAt(intOutside).Exists()) << intOutside;
+        }
+    }
+    EXPECT_FALSE(cursor->FieldAt(0).Exists()) << "past the last row";
+}
+
 TEST_F(SqlDatabaseTest, FieldKeepsItsValueAfterTheCursorMoves)
 {
     std::optional<RecordCursor> cursor =

@@ -1,0 +1,297 @@
+// The SMS export of 100,000 received messages into an HTML page and a CSV file, in the old and in
+// the new messages schema, against the sqlite3 command-line tool running the same query into a
+// file with its own -html and -csv output. After the runs the ratio of each export's time to the
+// tool's is printed.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "backup/BackupGlobals.h"
+#include "backup/DataCounts.h"
+#include "export/sms/SmsExport.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/FakeExportHost.h"
+#include "support/SqlFixture.h"
+
+namespace {
+
+constexpr int kMessages = 100000;
+
+// Received SMS as a device keeps them: 200 correspondents, a text of a few words (now and then
+// with "&", "<" or a quote), one message a minute.
+const char* const kNewMessages =
+    "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, id TEXT NOT NULL,"
+    "  country TEXT, service TEXT NOT NULL, uncanonicalized_id TEXT);"
+    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
+    "  text TEXT, replace INTEGER DEFAULT 0, service_center TEXT, handle_id INTEGER DEFAULT 0,"
+    "  subject TEXT, country TEXT, attributedBody BLOB, version INTEGER DEFAULT 0,"
+    "  type INTEGER DEFAULT 0, service TEXT, account TEXT, account_guid TEXT,"
+    "  error INTEGER DEFAULT 0, date INTEGER, date_read INTEGER, date_delivered INTEGER,"
+    "  is_delivered INTEGER DEFAULT 0, is_finished INTEGER DEFAULT 0,"
+    "  is_emote INTEGER DEFAULT 0, is_from_me INTEGER DEFAULT 0, is_empty INTEGER DEFAULT 0,"
+    "  is_read INTEGER DEFAULT 0);"
+    "CREATE TABLE message_attachment_join (message_id INTEGER REFERENCES message (ROWID),"
+    "  attachment_id INTEGER, UNIQUE(message_id, attachment_id));"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+    "INSERT INTO handle (ROWID, id, service) SELECT i, '+4930' || (1000000 + i), 'SMS' FROM n;"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+    "INSERT INTO message (guid, text, service, is_from_me, handle_id, date, account)"
+    "  SELECT printf('%08X-0000-4000-8000-%012d', i, i),"
+    "  CASE WHEN i % 10 = 0 THEN 'Fish & chips at <8>, \"ok\"? ' || i"
+    "  ELSE 'Message number ' || i || ', a few words of text as people write them' END,"
+    "  'SMS', 0, 1 + i % 200, 340000000 + i * 60, 'p:+4930' || (1000000 + i % 200) FROM n;";
+
+const char* const kOldMessages =
+    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, address TEXT, date INTEGER,"
+    "  text TEXT, flags INTEGER, replace INTEGER, svc_center TEXT, group_id INTEGER,"
+    "  association_id INTEGER, height INTEGER, UIFlags INTEGER, version INTEGER,"
+    "  subject TEXT, country TEXT, headers BLOB, recipients BLOB, read INTEGER);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+    "INSERT INTO message (address, date, text, flags, group_id, read)"
+    "  SELECT '+4930' || (1000000 + i % 200), 1300000000 + i * 60,"
+    "  CASE WHEN i % 10 = 0 THEN 'Fish & chips at <8>, \"ok\"? ' || i"
+    "  ELSE 'Message number ' || i || ', a few words of text as people write them' END,"
+    "  2, i % 200, 1 FROM n;";
+
+// The export's queries for received SMS.
+const QString kNewQuery = QStringLiteral(
+    "select message.date, message.text, handle.id from message, handle where message.service = "
+    "'SMS' and is_from_me = 0 and (subject is null and message.ROWID not in (select message_id "
+    "from message_attachment_join)) and message.handle_id = handle.ROWID");
+const QString kOldQuery = QStringLiteral("select * from message where text != \"\" and flags = 2");
+
+// Where the databases and the outputs go: a folder in memory when the system has one, so that the
+// runs compare the work of the export and of sqlite3 and not the disk. (On a disk the export also
+// waits once for its file to reach the disk before it replaces the earlier one; sqlite3 does not.)
+QString TempTemplate()
+{
+    const QFileInfo objShm(QStringLiteral("/dev/shm"));
+    if (objShm.isDir() && objShm.isWritable()) {
+        return QStringLiteral("/dev/shm/bench_sms-XXXXXX");
+    }
+    return QDir::tempPath() + QStringLiteral("/bench_sms-XXXXXX");
+}
+
+struct Fixture
+{
+    QTemporaryDir objTemp{TempTemplate()};
+    QString strOldProfile;
+    QString strNewProfile;
+    QString strOutput;  // the folder the exports write into
+};
+
+const Fixture& Profiles()
+{
+    static Fixture objFixture;
+    static const bool blnMade = [] {
+        objFixture.strOldProfile = objFixture.objTemp.path() + QStringLiteral("/old/");
+        objFixture.strNewProfile = objFixture.objTemp.path() + QStringLiteral("/new/");
+        objFixture.strOutput = objFixture.objTemp.path() + QStringLiteral("/out");
+        QDir().mkpath(objFixture.strOutput);
+        for (const auto& [strProfile, pSql] : {std::pair{objFixture.strOldProfile, kOldMessages},
+                                               std::pair{objFixture.strNewProfile, kNewMessages}}) {
+            QDir().mkpath(strProfile);
+            const Status status =
+                fncCreateDatabase(strProfile + BackupDatabases::kMessages, QString::fromUtf8(pSql));
+            if (!status.ok()) {
+                qFatal("cannot create the messages database: %s", qPrintable(status.message()));
+            }
+        }
+        return true;
+    }();
+    Q_UNUSED(blnMade);
+    return objFixture;
+}
+
+QString ImmutableUri(const QString& strPath)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")) +
+           QStringLiteral("?immutable=1");
+}
+
+// One export of the received SMS in the format; false when it did not write every message.
+bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
+{
+    objHost.clsProgressValues.clear();
+    ScriptedDialogs objDialogs;
+    objDialogs.AnswerMenu(strFormat);
+    objDialogs.AnswerFolder(strFolder);
+    Export::fncSaveSMSReceived(objHost);
+    return objHost.clsProgressValues.size() == kMessages + 1 && objDialogs.intUnanswered == 0 &&
+           objHost.intBanners > 0;
+}
+
+// One sqlite3 process writing the query's rows into a file in its own HTML or CSV mode.
+bool RunCli(const QStringList& clsArguments, const QString& strFile)
+{
+    QProcess process;
+    process.setStandardOutputFile(strFile, QIODevice::Truncate);
+    process.start(QStringLiteral("sqlite3"), clsArguments);
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+           QFileInfo(strFile).size() > 0;
+}
+
+// Each iteration runs the export and then sqlite3 on the same rows, so that both meet the same
+// load of the machine. The iteration's time is the export's; the counters give both means and
+// their ratio.
+void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
+{
+    const Fixture& objFixture = Profiles();
+    const QString strProfile = intOSMajor < 6 ? objFixture.strOldProfile : objFixture.strNewProfile;
+    const QString strFile =
+        objFixture.strOutput + QStringLiteral("/SMS_Received_Phone.") + strFormat.toLower();
+    const QString strCliFile =
+        objFixture.strOutput + QStringLiteral("/sqlite3.") + strFormat.toLower();
+    const QStringList clsArguments = {
+        QStringLiteral("-readonly"), QStringLiteral("-batch"),
+        strFormat == QStringLiteral("HTML") ? QStringLiteral("-html") : QStringLiteral("-csv"),
+        ImmutableUri(strProfile + BackupDatabases::kMessages),
+        intOSMajor < 6 ? kOldQuery : kNewQuery};
+    intOSVersionMajor = intOSMajor;
+    blnBackupEncrypted = false;
+    FakeExportHost objHost;
+    objHost.objProfile.emplace(QStringLiteral("Phone"), strProfile);
+    objHost.strDeviceName = QStringLiteral("Phone");
+    objHost.dtnCounts.insert(CountKind::SMSReceived, QString::number(kMessages));
+
+    qint64 intExportNs = 0;
+    qint64 intCliNs = 0;
+    for (auto _ : state) {
+        QFile::remove(strFile);
+        QElapsedTimer objTimer;
+        objTimer.start();
+        const bool blnExported = RunExport(objHost, strFormat, objFixture.strOutput);
+        const qint64 intExport = objTimer.nsecsElapsed();
+        objTimer.restart();
+        const bool blnCli = RunCli(clsArguments, strCliFile);
+        const qint64 intCli = objTimer.nsecsElapsed();
+        if (!blnExported || !blnCli) {
+            state.SkipWithError(blnExported ? "sqlite3 failed" : "the export failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(intExport) / 1e9);
+        intExportNs += intExport;
+        intCliNs += intCli;
+    }
+    const double dblIterations = static_cast<double>(state.iterations());
+    if (dblIterations > 0 && intCliNs > 0) {
+        state.counters["export_ms"] = static_cast<double>(intExportNs) / 1e6 / dblIterations;
+        state.counters["sqlite3_ms"] = static_cast<double>(intCliNs) / 1e6 / dblIterations;
+        state.counters["ratio"] = static_cast<double>(intExportNs) / static_cast<double>(intCliNs);
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
+    state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+}
+
+void BM_SmsHtmlOldSchema(benchmark::State& state)
+{
+    Pair(state, 5, QStringLiteral("HTML"));
+}
+
+void BM_SmsCsvOldSchema(benchmark::State& state)
+{
+    Pair(state, 5, QStringLiteral("CSV"));
+}
+
+void BM_SmsHtmlNewSchema(benchmark::State& state)
+{
+    Pair(state, 6, QStringLiteral("HTML"));
+}
+
+void BM_SmsCsvNewSchema(benchmark::State& state)
+{
+    Pair(state, 6, QStringLiteral("CSV"));
+}
+
+// Keeps the median counters of every benchmark for the summary printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
+    void ReportRuns(const std::vector<Run>& clsRuns) override
+    {
+        ConsoleReporter::ReportRuns(clsRuns);
+        for (const Run& run : clsRuns) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred) {
+                clsLines.push_back(
+                    Line{run.run_name.function_name, run.counters.at("export_ms").value,
+                         run.counters.at("sqlite3_ms").value, run.counters.at("ratio").value});
+            }
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf(
+            "\nMedians: time of the export / of sqlite3 writing the same 100,000 rows "
+            "(target: at most 2)\n");
+        for (const Line& line : clsLines) {
+            std::printf("  %-22s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
+                        line.dblExport, line.dblCli, line.dblRatio);
+        }
+    }
+
+  private:
+    struct Line
+    {
+        std::string strName;
+        double dblExport;
+        double dblCli;
+        double dblRatio;
+    };
+
+    std::vector<Line> clsLines;
+};
+
+}  // namespace
+
+BENCHMARK(BM_SmsHtmlOldSchema)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SmsCsvOldSchema)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SmsHtmlNewSchema)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SmsCsvNewSchema)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    // Local times in a zone with summer time, as on a user's machine.
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter objReporter;
+    benchmark::RunSpecifiedBenchmarks(&objReporter);
+    objReporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
