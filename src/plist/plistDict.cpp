@@ -556,17 +556,7 @@ double plistDict::GetDouble(const QString& strKey)
 
 double plistDict::GetReal(const QString& strKey, double dblDefault)
 {
-    if (!Exists(strKey)) {
-        SetReal(strKey, dblDefault);
-    }
-    if (!TypeOK(strKey)) {
-        return 0.0;
-    }
-    if (Same(types.Value(strKey).toString(), QLatin1String("date"))) {
-        SetError(true, QStringLiteral("Type Mismatch: ") + strKey + QStringLiteral(" is a date"));
-        return -1.0;
-    }
-    return TextToDouble(GetValue(strKey));
+    return GetDouble(strKey, dblDefault);
 }
 
 double plistDict::GetReal(const QString& strKey)
