@@ -4,7 +4,6 @@
 // tool's is printed.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,12 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <string>
 
+#include "RatioReporter.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/sms/SmsExport.h"
@@ -216,46 +213,6 @@ void BM_SmsCsvNewSchema(benchmark::State& state)
     Pair(state, 6, QStringLiteral("CSV"));
 }
 
-// Keeps the median counters of every benchmark for the summary printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& clsRuns) override
-    {
-        ConsoleReporter::ReportRuns(clsRuns);
-        for (const Run& run : clsRuns) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                clsLines.push_back(
-                    Line{run.run_name.function_name, run.counters.at("export_ms").value,
-                         run.counters.at("sqlite3_ms").value, run.counters.at("ratio").value});
-            }
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf(
-            "\nMedians: time of the export / of sqlite3 writing the same 100,000 rows "
-            "(target: at most 2)\n");
-        for (const Line& line : clsLines) {
-            std::printf("  %-22s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
-                        line.dblExport, line.dblCli, line.dblRatio);
-        }
-    }
-
-  private:
-    struct Line
-    {
-        std::string strName;
-        double dblExport;
-        double dblCli;
-        double dblRatio;
-    };
-
-    std::vector<Line> clsLines;
-};
-
 }  // namespace
 
 BENCHMARK(BM_SmsHtmlOldSchema)
@@ -281,17 +238,8 @@ BENCHMARK(BM_SmsCsvNewSchema)
 
 int main(int argc, char** argv)
 {
-    // Local times in a zone with summer time, as on a user's machine.
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter objReporter;
-    benchmark::RunSpecifiedBenchmarks(&objReporter);
-    objReporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return fncRunBenchmarksWithRatios(
+        argc, argv,
+        "Medians: time of the export / of sqlite3 writing the same 100,000 rows "
+        "(target: at most 2)");
 }
