@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "ExportBench.h"
 #include "backup/BackupGlobals.h"

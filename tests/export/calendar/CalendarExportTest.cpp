@@ -1,6 +1,7 @@
 // The calendar export as the user meets it: whole .ics and .csv files compared byte for byte in a
 // zone east and a zone west of UTC, and every way the export can end.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <ctime>
@@ -363,6 +364,104 @@ TEST(CalendarExport, UnreadableCalendarEndsInOrder)
         EXPECT_EQ(world.objHost.intProgressHides, 1);
         EXPECT_FALSE(world.objHost.blnProgressVisible);
     }
+}
+
+// The lookup keys are values bound to the compiled lookups, never SQL: a location_id or ROWID
+// that holds SQL finds no row, and every event is still written.
+TEST(CalendarExport, LookupKeysAreValuesNeverSql)
+{
+    World world;
+    AddCalendar(world,
+                "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+                "  unique_identifier TEXT, description TEXT, start_date INTEGER,"
+                "  end_date INTEGER, start_tz TEXT, all_day INTEGER, has_recurrences INTEGER,"
+                "  location_id INTEGER);"
+                "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
+                "  interval INTEGER, owner_id TEXT);"
+                "CREATE TABLE Location (ROWID INTEGER PRIMARY KEY, title TEXT);"
+                "INSERT INTO Location VALUES (1, 'Room 1'), (2, 'Room 2');"
+                "INSERT INTO Recurrence VALUES (1, 4, 1, '1 OR 1=1'), (2, 1, 1, '2');"
+                "INSERT INTO CalendarItem VALUES"
+                "  (1, 'a', 'u1', '', 0, 0, '', 0, 1, '2 OR 1=1'),"
+                "  (2, 'b', 'u2', '', 0, 0, '', 0, 1, '1; DROP TABLE Location'),"
+                "  (3, 'c', 'u3', '', 0, 0, '', 0, 1, '2');");
+    world.AnswerFormatAndFolder(QStringLiteral("CSV"));
+
+    Export::fncSaveCalendar(world.objHost);
+
+    EXPECT_EQ(
+        ReadFile(world.OutputPath(QStringLiteral("Calendar_Phone.csv"))).mid(97),
+        QByteArrayLiteral(
+            "\"a\",\"\",\"2001-01-01 00:00:00\",\"2001-01-01\",\"\",\"\",\"false\",\"\"\r\n"
+            "\"b\",\"\",\"2001-01-01 00:00:00\",\"2001-01-01\",\"\",\"\",\"false\",\"Daily\"\r\n"
+            "\"c\",\"\",\"2001-01-01 00:00:00\",\"2001-01-01\",\"\",\"Room 2\",\"false\","
+            "\"\"\r\n"));
+}
+
+// The pages of a table of the given kind ("leaf", "internal", "overflow"), as SQLite's own page
+// statistics give them.
+QList<qint64> TablePages(const QString& strDatabase, const char* pTable, const char* pKind)
+{
+    QList<qint64> clsPages;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(strDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* pStatement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ?", -1,
+                           &pStatement, nullptr);
+        sqlite3_bind_text(pStatement, 1, pTable, -1, SQLITE_STATIC);
+        sqlite3_bind_text(pStatement, 2, pKind, -1, SQLITE_STATIC);
+        while (sqlite3_step(pStatement) == SQLITE_ROW) {
+            clsPages.append(sqlite3_column_int64(pStatement, 0));
+        }
+        sqlite3_finalize(pStatement);
+    }
+    sqlite3_close(db);
+    return clsPages;
+}
+
+// A lookup table damaged where only a later event's lookup reaches: the events before it were
+// already written, yet the partial file never replaces the earlier output.
+TEST(CalendarExport, LookupTableDamagedBehindTheFirstEventsKeepsTheEarlierOutput)
+{
+    World world;
+    AddCalendar(world,
+                "PRAGMA page_size = 1024;"
+                "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+                "  unique_identifier TEXT, description TEXT, start_date INTEGER,"
+                "  end_date INTEGER, start_tz TEXT, all_day INTEGER, has_recurrences INTEGER,"
+                "  location_id INTEGER);"
+                "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
+                "  interval INTEGER, owner_id INTEGER);"
+                "CREATE TABLE Location (ROWID INTEGER PRIMARY KEY, title TEXT);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                "INSERT INTO Location SELECT i, printf('Room %d with a longer name', i) FROM n;"
+                "INSERT INTO CalendarItem VALUES"
+                "  (1, 'a', 'u1', '', 0, 0, '', 0, 0, 1),"
+                "  (2, 'b', 'u2', '', 0, 0, '', 0, 0, 200);");
+    const QString strDatabase = world.objProfile->Path() + BackupDatabases::kCalendar;
+    const QList<qint64> clsLeaves = TablePages(strDatabase, "Location", "leaf");
+    ASSERT_GE(clsLeaves.size(), 3);
+    QByteArray bytDatabase = ReadFile(strDatabase);
+    // The last leaf holds the highest ROWIDs.
+    bytDatabase.replace((clsLeaves.last() - 1) * 1024, 1024, QByteArray(1024, '\xFF'));
+    WriteFile(strDatabase, bytDatabase);
+    const QString strOutput = world.OutputPath(QStringLiteral("Calendar_Phone.ics"));
+    WriteFile(strOutput, "earlier export");
+    world.AnswerFormatAndFolder(QStringLiteral("iCalendar"));
+    world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
+
+    Export::fncSaveCalendar(world.objHost);
+
+    const QStringList clsScript = world.Script();
+    ASSERT_EQ(clsScript.size(), 4) << clsScript.join(u'\n').toStdString();
+    EXPECT_TRUE(clsScript.at(3).startsWith(Box(16, kUnreadable))) << clsScript.at(3).toStdString();
+    // Both events were handled: the first written, the second's lookup failed.
+    EXPECT_EQ(world.objHost.clsProgressValues, QList<int>({0, 0, 50}));
+    EXPECT_EQ(ReadFile(strOutput), QByteArray("earlier export"));
+    EXPECT_EQ(OutputFolder(world), QStringList{QStringLiteral("Calendar_Phone.ics")});
+    EXPECT_EQ(world.objHost.intBanners, 0);
+    EXPECT_FALSE(world.objHost.blnProgressVisible);
 }
 
 // The device name goes into the file name, but never leads out of the chosen folder.
