@@ -83,15 +83,17 @@ CalendarEvent ReadEvent(CalendarRun& run, const RecordCursor& objCursor, Status*
 {
     const CalendarColumns& columns = run.objColumns;
     CalendarEvent objEvent;
-    objEvent.strSummary = objCursor.FieldAt(columns.intSummary).StringValue();
-    objEvent.strUid = objCursor.FieldAt(columns.intUid).StringValue();
-    objEvent.strDescription = objCursor.FieldAt(columns.intDescription).StringValue();
-    objEvent.intStart = objCursor.FieldAt(columns.intStart).IntegerValue();
-    const CursorField objEnd = objCursor.FieldAt(columns.intEnd);
-    objEvent.intEnd = objEnd.StringValue().isEmpty() ? objEvent.intStart : objEnd.IntegerValue();
-    objEvent.strStartZone = objCursor.FieldAt(columns.intStartZone).StringValue();
-    objEvent.blnAllDay = objCursor.FieldAt(columns.intAllDay).IntegerValue() != 0;
-    objEvent.intHasRecurrences = objCursor.FieldAt(columns.intHasRecurrences).IntegerValue();
+    objEvent.strSummary = objCursor.StringAt(columns.intSummary);
+    objEvent.strUid = objCursor.StringAt(columns.intUid);
+    objEvent.strDescription = objCursor.StringAt(columns.intDescription);
+    objEvent.intStart = objCursor.IntegerAt(columns.intStart);
+    // An end whose text is empty (NULL or "") is the start; any other counts, 0 included.
+    objEvent.intEnd = objCursor.StringAt(columns.intEnd).isEmpty()
+                          ? objEvent.intStart
+                          : objCursor.IntegerAt(columns.intEnd);
+    objEvent.strStartZone = objCursor.StringAt(columns.intStartZone);
+    objEvent.blnAllDay = objCursor.IntegerAt(columns.intAllDay) != 0;
+    objEvent.intHasRecurrences = objCursor.IntegerAt(columns.intHasRecurrences);
 
     // The iCalendar file looks a repetition up only for a count above 0, the CSV file for every
     // count but 0.
@@ -99,12 +101,12 @@ CalendarEvent ReadEvent(CalendarRun& run, const RecordCursor& objCursor, Status*
                                          ? objEvent.intHasRecurrences > 0
                                          : objEvent.intHasRecurrences != 0;
     if (blnLookUpRepetition) {
-        objEvent.enuRepetition = run.objLookups->EventRepetition(
-            objCursor.FieldAt(columns.intRowId).StringValue(), status);
+        objEvent.enuRepetition =
+            run.objLookups->EventRepetition(objCursor.StringAt(columns.intRowId), status);
     }
-    const CursorField objLocationId = objCursor.FieldAt(columns.intLocationId);
-    if (objLocationId.IntegerValue() > 0) {
-        objEvent.strLocation = run.objLookups->LocationTitle(objLocationId.StringValue(), status);
+    if (objCursor.IntegerAt(columns.intLocationId) > 0) {
+        objEvent.strLocation =
+            run.objLookups->LocationTitle(objCursor.StringAt(columns.intLocationId), status);
     }
     return objEvent;
 }

@@ -98,13 +98,13 @@ Repetition CalendarLookups::EventRepetition(const QString& strEventRowId, Status
     if (!Run(objRecurrence, strEventRowId, status) || objRecurrence.EndOfFile()) {
         return Repetition::None;
     }
-    switch (objRecurrence.FieldAt(intFrequencyColumn).IntegerValue()) {
+    switch (objRecurrence.IntegerAt(intFrequencyColumn)) {
         case 4:
             return Repetition::Yearly;
         case 3:
             return Repetition::Monthly;
         case 2:
-            switch (objRecurrence.FieldAt(intIntervalColumn).IntegerValue()) {
+            switch (objRecurrence.IntegerAt(intIntervalColumn)) {
                 case 2:
                     return Repetition::BiWeekly;
                 case 1:
@@ -124,7 +124,7 @@ QString CalendarLookups::LocationTitle(const QString& strLocationId, Status* sta
     if (!Run(objLocation, strLocationId, status) || objLocation.EndOfFile()) {
         return QString();
     }
-    return objLocation.FieldAt(intTitleColumn).StringValue();
+    return objLocation.StringAt(intTitleColumn);
 }
 
 }  // namespace Export

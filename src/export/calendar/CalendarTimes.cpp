@@ -132,10 +132,18 @@ CalendarCsvTimes::CalendarCsvTimes()
     // "t" is the zone's name in Qt's formats; quoted text may hold a "t" that is no field, and is
     // then formatted the slower, whole-moment way too, with the same result.
     blnFormatNamesZone = strShortTimeFormat.contains(u't');
+    blnTwentyFourHourSeconds = strShortTimeFormat == QLatin1String("HH:mm:ss");
 }
 
 QString CalendarCsvTimes::ShortTime(int intHour, int intMinute, int intSecond) const
 {
+    if (blnTwentyFourHourSeconds) {
+        char16_t chrText[] = u"00:00:00";
+        PutDigits(chrText, 1, intHour, 2);
+        PutDigits(chrText, 4, intMinute, 2);
+        PutDigits(chrText, 7, intSecond, 2);
+        return QString(reinterpret_cast<const QChar*>(chrText), 8);
+    }
     return objLocale.toString(QTime(intHour, intMinute, intSecond), strShortTimeFormat);
 }
 

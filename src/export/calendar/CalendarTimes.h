@@ -62,6 +62,8 @@ class CalendarCsvTimes
     QString strShortTimeFormat;
     // The short time format names the zone: a zoned time is then formatted as a whole moment.
     bool blnFormatNamesZone = false;
+    // The format is "HH:mm:ss" (as in the C locale), whose digits are written directly.
+    bool blnTwentyFourHourSeconds = false;
 };
 
 }  // namespace Export
