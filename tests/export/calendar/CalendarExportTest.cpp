@@ -21,12 +21,12 @@ using SmsFixtures::ReadFile;
 using SmsFixtures::World;
 using SmsFixtures::WriteFile;
 
-// The test calendar's CSV file in one zone: the start and end texts of the nine events. Zoned
+// The test calendar's CSV file in one zone: the start and end texts of the ten events. Zoned
 // events show the local time of their moment (summer and winter offsets); floating ones (3, 4, 7)
 // show their wall time in every zone.
-QByteArray CsvFile(const char* const (&pTimes)[9][2])
+QByteArray CsvFile(const char* const (&pTimes)[10][2])
 {
-    const char* const kLines[9][2] = {
+    const char* const kLines[10][2] = {
         {"\"Dentist; Dr. \"\"Who\"\", room 2\\3\",\"Line one\\nLine two\\nLine three\\nEnd\\\",",
          ",\"Europe/Paris\",\"" CALENDAR_CAFE
          " \"\"Zentral\"\", Room 2; Floor 3\nBack door\",\"false\",\"Bi-weekly\""},
@@ -43,32 +43,33 @@ QByteArray CsvFile(const char* const (&pTimes)[9][2])
          ",\"Europe/Berlin\",\"" CALENDAR_CAFE
          " \"\"Zentral\"\", Room 2; Floor 3\nBack door\",\"false\",\"Monthly\""},
         {"\"Gym\",\"\",", ",\"Europe/Paris\",\"Home\",\"false\",\"Weekly\""},
+        {"\"No start\",\"z\",", ",\"Europe/Paris\",\"\",\"true\",\"One Time\""},
     };
     QByteArray bytFile = QByteArrayLiteral(
         CALENDAR_BOM
         "\"Summary\",\"Description\",\"Start Date\",\"End Date\",\"Time Zone\",\"Location\","
         "\"All Day\",\"Frequency\"\r\n");
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         bytFile += QByteArray(kLines[i][0]) + '"' + pTimes[i][0] + "\",\"" + pTimes[i][1] + '"' +
                    kLines[i][1] + "\r\n";
     }
     return bytFile;
 }
 
-const char* const kBerlinTimes[9][2] = {
+const char* const kBerlinTimes[10][2] = {
     {"2012-01-15 10:30:00", "2012-01-15"}, {"2012-07-15 20:45:00", "2012-07-15"},
     {"2012-07-14 00:00:00", "2012-07-15"}, {"2001-01-01 00:00:00", "2001-01-01"},
     {"1928-02-13 16:06:40", "1928-02-13"}, {"2159-06-12 10:53:20", "2159-06-12"},
     {"2012-03-25 02:30:00", "2012-03-25"}, {"2012-01-15 10:30:00", "2001-01-01"},
-    {"2012-07-15 20:45:00", "2012-07-15"},
+    {"2012-07-15 20:45:00", "2012-07-15"}, {"2001-01-01 01:00:00", "2000-12-31"},
 };
 
-const char* const kNewYorkTimes[9][2] = {
+const char* const kNewYorkTimes[10][2] = {
     {"2012-01-15 04:30:00", "2012-01-15"}, {"2012-07-15 14:45:00", "2012-07-15"},
     {"2012-07-14 00:00:00", "2012-07-15"}, {"2001-01-01 00:00:00", "2001-01-01"},
     {"1928-02-13 10:06:40", "1928-02-13"}, {"2159-06-12 04:53:20", "2159-06-12"},
     {"2012-03-25 02:30:00", "2012-03-25"}, {"2012-01-15 04:30:00", "2000-12-31"},
-    {"2012-07-15 14:45:00", "2012-07-15"},
+    {"2012-07-15 14:45:00", "2012-07-15"}, {"2000-12-31 19:00:00", "2000-12-30"},
 };
 
 QString Menu()
@@ -87,7 +88,7 @@ const QString kUnreadable =
 // The SMS tests' world with the calendar's count and database.
 void AddCalendar(World& world, const char* pSql = CalendarFixtures::kCalendar)
 {
-    world.objHost.dtnCounts.insert(CountKind::Calendar, QStringLiteral("9"));
+    world.objHost.dtnCounts.insert(CountKind::Calendar, QStringLiteral("10"));
     world.objProfile->AddDatabase(BackupDatabases::kCalendar, QString::fromUtf8(pSql));
 }
 
@@ -131,7 +132,7 @@ TEST(CalendarExport, WritesBothFormatsByteForByteEastAndWestOfUtc)
         EXPECT_EQ(world.objHost.objBanner->objTarget.NativePath(), strOutput);
         EXPECT_FALSE(world.objHost.blnProgressVisible);
         EXPECT_EQ(world.objHost.clsProgressValues,
-                  QList<int>({0, 0, 11, 22, 33, 44, 55, 66, 77, 88}));
+                  QList<int>({0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
     }
 }
 

@@ -20,6 +20,8 @@
 //   8  2012-01-15 09:30:00.9, end  zone Europe/Berlin        monthly             place "1" as text
 //      0 (before the start)
 //   9  2012-07-15 18:45 to 19:45   zone Europe/Paris         weekly              place 2
+//  10  NULL start (2001-01-01),    zone Europe/Paris         none                none
+//      end -86400.5 (a day before)
 namespace CalendarFixtures {
 
 inline const char* const kCalendar = R"sql(
@@ -53,7 +55,8 @@ INSERT INTO CalendarItem (ROWID, summary, unique_identifier, description, start_
   (6, 'Future', 'uid-6', 'y', 5000000000, 5000003600.5, 'Mars/Olympus_Mons', 0, 2, 3),
   (7, 'Gap', 'uid-7', '', 354335400, 354339000, '_Float', 0, 1, 0),
   (8, 'Rent', 'uid-8', 'pay', 348312600.9, 0, 'Europe/Berlin', 0, 1, '1'),
-  (9, 'Gym', 'uid-9', '', 364070700, 364074300, 'Europe/Paris', 0, 1, 2);
+  (9, 'Gym', 'uid-9', '', 364070700, 364074300, 'Europe/Paris', 0, 1, 2),
+  (10, 'No start', 'uid-10', 'z', NULL, -86400.5, 'Europe/Paris', -1, 0, 0);
 INSERT INTO Recurrence (frequency, interval, owner_id) VALUES
   (2, 2, 1), (4, 1, 2), (4, 1, 4), (2, 3, 6), (1, 1, 7), (4, 1, 7), (3, 1, 8), (2, 1, 9);
 )sql";

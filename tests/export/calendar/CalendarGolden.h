@@ -110,6 +110,15 @@ inline const QByteArray kICalendar =
                       "DTEND:20120715T194500Z\r\n"
                       "LOCATION:Home\r\n"
                       "END:VEVENT\r\n"
+                      // 10
+                      "BEGIN:VEVENT\r\n"
+                      "SUMMARY:No start\r\n"
+                      "UID:uid-10\r\n"
+                      "DESCRIPTION:z\r\n"
+                      "DTSTART:20010101T000000Z\r\n"
+                      "DTEND:20001231T000000Z\r\n"
+                      "LOCATION:\r\n"
+                      "END:VEVENT\r\n"
                       "END:VCALENDAR\r\n");
 
 }  // namespace CalendarGolden

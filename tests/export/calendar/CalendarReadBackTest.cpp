@@ -100,13 +100,13 @@ void ExpectTime(const icaltimetype& time, qint64 intStored, bool blnZoned)
 TEST(CalendarReadBack, LibicalFindsEveryEventAsStored)
 {
     const QList<StoredEvent> clsStored = StoredEvents();
-    ASSERT_EQ(clsStored.size(), 9);
+    ASSERT_EQ(clsStored.size(), 10);
 
     // libical reads the file without its byte-order mark.
     const QByteArray bytFile = CalendarGolden::kICalendar.mid(3);
     icalcomponent* pCalendar = icalparser_parse_string(bytFile.constData());
     ASSERT_NE(pCalendar, nullptr);
-    EXPECT_EQ(icalcomponent_count_components(pCalendar, ICAL_ANY_COMPONENT), 9);
+    EXPECT_EQ(icalcomponent_count_components(pCalendar, ICAL_ANY_COMPONENT), 10);
 
     qsizetype i = 0;
     for (icalcomponent* pEvent =
