@@ -14,11 +14,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "RatioReporter.h"
+#include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/records/CallHistoryExport.h"
@@ -62,12 +60,6 @@ const char* const kNotesSql =
     "INSERT INTO ZNOTE (Z_PK, ZBODY, ZCREATIONDATE, ZMODIFICATIONDATE, ZTITLE)"
     "  SELECT i, i, 300000000 + i * 3600, 300000000 + i * 3600 + 60, 'Note ' || i FROM n;";
 
-QString ImmutableUri(const QString& strPath)
-{
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")) +
-           QStringLiteral("?immutable=1");
-}
-
 // A folder with a profile holding both databases, made once per place.
 struct Place
 {
@@ -94,19 +86,13 @@ struct Place
 
 const Place& OnDisk()
 {
-    static const Place objPlace(QDir::tempPath() + QStringLiteral("/bench_records-XXXXXX"));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records"), true));
     return objPlace;
 }
 
-const Place* InMemory()
+const Place& InMemory()
 {
-    static const Place* objPlace = []() -> const Place* {
-        const QFileInfo objShm(QStringLiteral("/dev/shm"));
-        if (!objShm.isDir() || !objShm.isWritable()) {
-            return nullptr;
-        }
-        return new Place(QStringLiteral("/dev/shm/bench_records-XXXXXX"));
-    }();
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records")));
     return objPlace;
 }
 
@@ -140,71 +126,39 @@ double ExportSeconds(FakeExportHost& objHost, void (*fncSave)(ExportHost&),
                : -1.0;
 }
 
-// Runs a program; the seconds it took, or -1 when it failed. Its output goes to strOutputFile
-// when that is not empty.
-double ToolSeconds(const QString& strProgram, const QStringList& clsArguments,
-                   const QString& strOutputFile = QString())
+// cp -r of strSource into strDestination; the seconds it took, or -1 when it failed.
+double CpSeconds(const QString& strSource, const QString& strDestination)
 {
     QProcess process;
-    if (!strOutputFile.isEmpty()) {
-        process.setStandardOutputFile(strOutputFile, QIODevice::Truncate);
-    }
     QElapsedTimer objTimer;
     objTimer.start();
-    process.start(strProgram, clsArguments);
+    process.start(QStringLiteral("cp"), {QStringLiteral("-r"), strSource, strDestination});
     process.waitForFinished(-1);
     const double dblSeconds = static_cast<double>(objTimer.nsecsElapsed()) / 1e9;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? dblSeconds
                                                                                    : -1.0;
 }
 
-void SetCounters(benchmark::State& state, double dblExport, double dblTool)
+void CallsAgainstSqlite3(benchmark::State& state, const Place& place)
 {
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && dblTool > 0) {
-        state.counters["export_ms"] = dblExport / dblIterations * 1000;
-        state.counters["tool_ms"] = dblTool / dblIterations * 1000;
-        state.counters["ratio"] = dblExport / dblTool;
-    }
-}
-
-void CallsAgainstSqlite3(benchmark::State& state, const Place* place)
-{
-    if (place == nullptr) {
-        state.SkipWithError("no folder in memory");
-        return;
-    }
-    FakeExportHost objHost = Host(*place);
-    const QString strFile = place->strOutput + QStringLiteral("/CallHistory_Phone.csv");
-    const QString strCliFile = place->strOutput + QStringLiteral("/sqlite3.csv");
-    const QStringList clsArguments = {
-        QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-csv"),
-        ImmutableUri(place->strProfile + BackupDatabases::kCallHistory),
-        QStringLiteral("select * from call")};
-    double dblExport = 0;
-    double dblTool = 0;
-    for (auto _ : state) {
-        QFile::remove(strFile);
-        const double dblExportThis =
-            ExportSeconds(objHost, Export::fncSaveCallHistory, place->strOutput);
-        const double dblToolThis = ToolSeconds(QStringLiteral("sqlite3"), clsArguments, strCliFile);
-        if (dblExportThis < 0 || dblToolThis < 0 ||
-            objHost.clsProgressValues.size() != kCalls + 1) {
-            state.SkipWithError(dblExportThis < 0 ? "the export failed" : "sqlite3 failed");
-            break;
-        }
-        state.SetIterationTime(dblExportThis);
-        dblExport += dblExportThis;
-        dblTool += dblToolThis;
-    }
-    SetCounters(state, dblExport, dblTool);
-    state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
-    state.counters["tool_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+    FakeExportHost objHost = Host(place);
+    const QString strFile = place.strOutput + QStringLiteral("/CallHistory_Phone.csv");
+    ExportBench::TimePairs(
+        state,
+        [&objHost, &place] {
+            return ExportSeconds(objHost, Export::fncSaveCallHistory, place.strOutput) >= 0 &&
+                   objHost.clsProgressValues.size() == kCalls + 1;
+        },
+        strFile,
+        {QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-csv"),
+         ExportBench::ImmutableUri(place.strProfile + BackupDatabases::kCallHistory),
+         QStringLiteral("select * from call")},
+        place.strOutput + QStringLiteral("/sqlite3.csv"));
 }
 
 void BM_CallHistoryOnDisk(benchmark::State& state)
 {
-    CallsAgainstSqlite3(state, &OnDisk());
+    CallsAgainstSqlite3(state, OnDisk());
 }
 
 void BM_CallHistoryInMemory(benchmark::State& state)
@@ -242,10 +196,7 @@ void BM_NotesOnDisk(benchmark::State& state)
         ::sync();
         double dblExportThis = 0;
         double dblToolThis = 0;
-        const auto RunCp = [&] {
-            dblToolThis =
-                ToolSeconds(QStringLiteral("cp"), {QStringLiteral("-r"), strPages, strCp});
-        };
+        const auto RunCp = [&] { dblToolThis = CpSeconds(strPages, strCp); };
         if (blnExportFirst) {
             dblExportThis = ExportSeconds(objHost, Export::fncSaveNotes, strExport);
             ::sync();
@@ -265,7 +216,12 @@ void BM_NotesOnDisk(benchmark::State& state)
         dblExport += dblExportThis;
         dblTool += dblToolThis;
     }
-    SetCounters(state, dblExport, dblTool);
+    const double dblIterations = static_cast<double>(state.iterations());
+    if (dblIterations > 0 && dblTool > 0) {
+        state.counters["export_ms"] = dblExport / dblIterations * 1000;
+        state.counters["cp_ms"] = dblTool / dblIterations * 1000;
+        state.counters["ratio"] = dblExport / dblTool;
+    }
     QDir(strExport).removeRecursively();
     QDir(strCp).removeRecursively();
 }
@@ -291,7 +247,7 @@ BENCHMARK(BM_NotesOnDisk)
 
 int main(int argc, char** argv)
 {
-    return fncRunBenchmarksWithRatios(
+    return ExportBench::Main(
         argc, argv,
         "Medians: time of the export / of the tool doing the same work\n"
         "  (calls: sqlite3 -csv \"select * from call\" into a file, target at most 2;\n"

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/calendar/CalendarExport.h"
 #include "export/media/MediaExport.h"
 #include "export/records/BookmarksExport.h"
 #include "export/records/CallHistoryExport.h"
@@ -89,6 +90,7 @@ void WdwMain::fncSaveCalendar()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveCalendar(*this);
 }
 
 void WdwMain::fncSaveCallHistory()
