@@ -247,4 +247,28 @@ TEST(NotesExport, TimesCountSignedSecondsFrom2001)
               QStringLiteral("Friday, 1 January 2100 01:00:00 CET"));
 }
 
+// A page that cannot be written (here the chosen folder has gone) ends the export with a stop box
+// that says why, after the first note; no banner.
+TEST(NotesExport, PageThatCannotBeWrittenEndsWithStopBox)
+{
+    World world;
+    RecordsFixtures::UseDatabase(world, BackupDatabases::kNotes, RecordsFixtures::kNotes);
+    const QString strGone = world.OutputPath(QStringLiteral("gone"));
+    world.objDialogs.AnswerFolder(strGone);
+
+    Export::fncSaveNotes(world.objHost);
+
+    const QStringList clsScript = world.Script();
+    ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        clsScript.at(1).startsWith(Box(16, QStringLiteral("The file could not be written."))))
+        << clsScript.at(1).toStdString();
+    EXPECT_TRUE(clsScript.at(1).contains(QStringLiteral("Note_3.html")))
+        << clsScript.at(1).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(strGone));
+    EXPECT_EQ(world.objHost.clsProgressValues, QList<int>{0});
+    EXPECT_EQ(world.objHost.intBanners, 0);
+    EXPECT_FALSE(world.objHost.blnProgressVisible);
+}
+
 }  // namespace
