@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "backup/DataCounts.h"
+#include "support/AllCounts.h"
 #include "support/SqlFixture.h"
 
 namespace {
@@ -166,15 +167,11 @@ const Fixture& Profiles()
 
 quint64 CountAll(const QString& strProfile, qint32 intOSMajor)
 {
-    return quint64(fncDataSMSReceivedTotal(strProfile, intOSMajor)) +
-           fncDataSMSSentTotal(strProfile, intOSMajor) +
-           fncDataMMSReceivedTotal(strProfile, intOSMajor) +
-           fncDataMMSSentTotal(strProfile, intOSMajor) +
-           fncDataIMessageReceivedTotal(strProfile, intOSMajor) +
-           fncDataIMessageSentTotal(strProfile, intOSMajor) +
-           fncDataBookmarksSafariTotal(strProfile) + fncDataCalendarTotal(strProfile) +
-           fncDataCallHistoryTotal(strProfile) + fncDataContactsTotal(strProfile) +
-           fncDataNotesTotal(strProfile) + fncDataRecordingsTotal(strProfile);
+    quint64 intTotal = 0;
+    for (const std::optional<quint32>& intCount : fncAllCounts(strProfile, intOSMajor)) {
+        intTotal += intCount.value_or(0);
+    }
+    return intTotal;
 }
 
 void Counts(benchmark::State& state, const QString& strProfile, qint32 intOSMajor)

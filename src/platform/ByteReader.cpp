@@ -22,14 +22,8 @@ ByteReader::~ByteReader() = default;
 Status ByteReader::Open(const FileItem& file)
 {
     Close();
-    auto objNew = std::make_unique<QFile>(file.NativePath());
-    if (!file.Exists()) {
-        objStatus = Status::NotFound(file.NativePath() + QStringLiteral(" does not exist"));
-        return objStatus;
-    }
-    if (file.Directory() || !objNew->open(QIODevice::ReadOnly)) {
-        objStatus =
-            Status::IoError(file.NativePath() + QStringLiteral(" cannot be opened for reading"));
+    std::unique_ptr<QFile> objNew = file.OpenForReading(&objStatus);
+    if (objNew == nullptr) {
         return objStatus;
     }
     intLength = objNew->size();

@@ -26,8 +26,9 @@ class ByteReader
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
 
-    // Opens a file for reading only. On failure the reader is empty and the Status says why
-    // (NotFound for a missing file, IoError otherwise); status() gives the same.
+    // Opens a file for reading only, as FileItem::OpenForReading does (a regular file, never
+    // waiting). On failure the reader is empty and the Status says why (NotFound for a missing
+    // file, IoError otherwise, a folder or FIFO included); status() gives the same.
     Status Open(const FileItem& file);
 
     // Releases the file. The reader is then empty.

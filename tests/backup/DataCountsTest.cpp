@@ -6,6 +6,7 @@
 #include <array>
 
 #include "backup/DataCounts.h"
+#include "support/AllCounts.h"
 #include "support/BackupBuilder.h"
 #include "support/FolderListing.h"
 
@@ -105,32 +106,14 @@ const Database kCompleteDatabases[] = {
      "INSERT INTO ZRECORDING (ZPATH) VALUES ('1'), ('2'), ('3'), ('4'), ('5'), ('6'), ('7');"},
 };
 
-using Counts = std::array<quint32, 12>;
-
-// The twelve counts in the order the main window shows them.
-Counts CountAll(const QString& strProfile, qint32 intOSMajor)
-{
-    return {
-        fncDataSMSReceivedTotal(strProfile, intOSMajor),
-        fncDataSMSSentTotal(strProfile, intOSMajor),
-        fncDataMMSReceivedTotal(strProfile, intOSMajor),
-        fncDataMMSSentTotal(strProfile, intOSMajor),
-        fncDataIMessageReceivedTotal(strProfile, intOSMajor),
-        fncDataIMessageSentTotal(strProfile, intOSMajor),
-        fncDataBookmarksSafariTotal(strProfile),
-        fncDataCalendarTotal(strProfile),
-        fncDataCallHistoryTotal(strProfile),
-        fncDataContactsTotal(strProfile),
-        fncDataNotesTotal(strProfile),
-        fncDataRecordingsTotal(strProfile),
-    };
-}
+// A count abandoned for its work shows as nothing.
+using Counts = AllCounts;
 
 std::string Describe(const Counts& counts)
 {
     std::string strOut;
-    for (quint32 intCount : counts) {
-        strOut += std::to_string(intCount) + ' ';
+    for (const std::optional<quint32>& intCount : counts) {
+        strOut += (intCount ? std::to_string(*intCount) : std::string("-")) + ' ';
     }
     return strOut;
 }
@@ -192,7 +175,7 @@ TEST_F(DataCountsTest, CountsEveryKindInBothSchemasAndNothingIsWritten)
     const Counts kOld = {5, 11, 2, 4, 0, 0, 2, 3, 4, 5, 6, 7};
     const Counts kNew = {2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7};
     const Counts kBrokenOld = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Counts kNone = {};
+    const Counts kNone = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
     struct Case
     {
@@ -216,7 +199,7 @@ TEST_F(DataCountsTest, CountsEveryKindInBothSchemasAndNothingIsWritten)
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.pName);
-        const Counts counts = CountAll(entry.strProfile, entry.intOSMajor);
+        const Counts counts = fncAllCounts(entry.strProfile, entry.intOSMajor);
         EXPECT_EQ(counts, entry.expected) << Describe(counts);
     }
 
@@ -250,7 +233,7 @@ TEST_F(DataCountsTest, ReadOnlyProfileIsCounted)
     QFile::setPermissions(strComplete, readOnlyFolder);
     const QString strBefore = fncFolderListing(strComplete);
 
-    EXPECT_EQ(CountAll(strComplete, 6), (Counts{2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(fncAllCounts(strComplete, 6), (Counts{2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(fncFolderListing(strComplete), strBefore);
     QFile::setPermissions(strComplete, readOnlyFolder | QFile::WriteOwner);
 }
