@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 
@@ -80,6 +81,7 @@ class ByteReader
     bool Fail(const Status& status);
 
     std::unique_ptr<QFile> objFile;
+    QString strFileName;        // the path of objFile, for messages
     QByteArray bytBuffer;       // the bytes from intBufferStart on
     qint64 intBufferStart = 0;  // stream offset of bytBuffer[0]
     qint64 intBufferPos = 0;    // read position inside bytBuffer

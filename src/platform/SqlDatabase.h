@@ -140,10 +140,11 @@ class SqlDatabase
 {
   public:
     // The work, in steps of SQLite's virtual machine, after which one step or one count is
-    // abandoned. Counting 100,000 messages, the costliest count of a large real database, takes
-    // some 13 million steps (bench_counts measures it); this budget is about 80 times that, and
-    // takes a few seconds of one core.
-    static constexpr quint64 kWorkBudget = quint64{1} << 30;
+    // abandoned. The costliest count of a messages database of 100,000 messages takes some 700,000
+    // steps (bench_counts measures it): this budget is about 95 times that, room for the largest
+    // databases a device keeps. A query without end spends it in about a second of one core,
+    // so even the six message counts of a hostile database leave the window within seconds.
+    static constexpr quint64 kWorkBudget = quint64{1} << 26;
 
     // The budget in force: kWorkBudget unless SetWorkBudget changed it.
     static quint64 WorkBudget();
