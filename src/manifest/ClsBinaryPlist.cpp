@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ByteView.h"
 #include "platform/FileItem.h"
 #include "platform/ReadLimits.h"
 
@@ -29,46 +30,6 @@ constexpr int kDictionary = 0xD;
 
 constexpr quint8 kTrue = 0x09;
 
-// Random access to the bytes of a file with every read checked against its end.
-class Bytes
-{
-  public:
-    explicit Bytes(const QByteArray& bytFile)
-        : pData(reinterpret_cast<const uchar*>(bytFile.constData())),
-          intSize(static_cast<quint64>(bytFile.size()))
-    {}
-
-    quint64 Size() const { return intSize; }
-
-    // True when intCount bytes from intOffset lie inside the file.
-    bool Holds(quint64 intOffset, quint64 intCount) const
-    {
-        return intOffset <= intSize && intCount <= intSize - intOffset;
-    }
-
-    // An unsigned big-endian number of 1 to 8 bytes.
-    bool UInt(quint64 intOffset, quint64 intWidth, quint64& intValue) const
-    {
-        if (intWidth < 1 || intWidth > 8 || !Holds(intOffset, intWidth)) {
-            return false;
-        }
-        intValue = 0;
-        for (quint64 i = 0; i < intWidth; ++i) {
-            intValue = (intValue << 8) | pData[intOffset + i];
-        }
-        return true;
-    }
-
-    const char* At(quint64 intOffset) const
-    {
-        return reinterpret_cast<const char*>(pData + intOffset);
-    }
-
-  private:
-    const uchar* pData;
-    quint64 intSize;
-};
-
 // Where an object's count ends up and how long its header is.
 struct Count
 {
@@ -79,7 +40,7 @@ struct Count
 // The count of an ASCII text or a dictionary. A low nibble of 0xF is followed by an integer object
 // that holds the count; only counts written in one or two bytes are read, a wider one reads as 0.
 // A byte after 0xF that is no integer marker leaves the count at 15.
-bool ShortCount(const Bytes& bytes, quint64 intPos, quint8 intMarker, Count& count)
+bool ShortCount(const ByteView& bytes, quint64 intPos, quint8 intMarker, Count& count)
 {
     if ((intMarker & 0x0F) != 0x0F) {
         count = {static_cast<quint64>(intMarker & 0x0F), 1};
@@ -104,7 +65,7 @@ bool ShortCount(const Bytes& bytes, quint64 intPos, quint8 intMarker, Count& cou
 
 // The count of a UTF-16 text or a data object, as the format writes it: the low nibble, or after
 // 0xF an integer object of 1, 2, 4 or 8 bytes.
-bool FullCount(const Bytes& bytes, quint64 intPos, quint8 intMarker, Count& count)
+bool FullCount(const ByteView& bytes, quint64 intPos, quint8 intMarker, Count& count)
 {
     if ((intMarker & 0x0F) != 0x0F) {
         count = {static_cast<quint64>(intMarker & 0x0F), 1};
@@ -191,7 +152,7 @@ void ClsBinaryPlist::ParseBytes(const QByteArray& bytFile, const QString& strKey
                 .compare(QLatin1String("bplist0"), Qt::CaseInsensitive) != 0) {
         return;
     }
-    const Bytes bytes(bytFile);
+    const ByteView bytes(bytFile);
     if (bytes.Size() < kMagicSize + 1 + kTrailerSize) {
         Damage(QStringLiteral("the file is too short for its trailer"), 0);
         return;
@@ -256,7 +217,7 @@ std::optional<ClsObjectType> ClsBinaryPlist::fncParseObject(const QByteArray& in
                                                             quint64 intRefSize, quint64 intIndex,
                                                             bool blnTop, const QString& strKey)
 {
-    const Bytes bytes(intBytes);
+    const ByteView bytes(intBytes);
     if (intIndex >= static_cast<quint64>(intOffsets.size())) {
         Damage(QStringLiteral("object %1 is not in the offset table").arg(intIndex), 0);
         return std::nullopt;
@@ -372,7 +333,7 @@ void ClsBinaryPlist::ParseDictionary(const QByteArray& intBytes, const QList<qui
                                      quint64 intRefSize, quint64 intPosition, const QString& strKey,
                                      ClsObjectType& objDict)
 {
-    const Bytes bytes(intBytes);
+    const ByteView bytes(intBytes);
     Count count;
     if (!ShortCount(bytes, intPosition, static_cast<quint8>(*bytes.At(intPosition)), count)) {
         Damage(QStringLiteral("a dictionary's count runs past the end"), intPosition);

@@ -31,11 +31,8 @@ Status fncCopyFileReplacing(const FileItem& source, const FileItem& destination)
         return Failure(destination, QStringLiteral("not a file name"));
     }
     const fs::path pathSource = FsPath(source);
-    const fs::path pathDestination = FsPath(destination);
     for (int intAttempt = 0; intAttempt < kNameAttempts; ++intAttempt) {
-        const FileItem objPart = objFolder->Child(
-            QStringLiteral(".calvenor-%1.part")
-                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        const FileItem objPart = fncHiddenPartFile(*objFolder);
         const fs::path pathPart = FsPath(objPart);
         std::error_code error;
         // Without an overwrite option the new file is created exclusively (O_EXCL): an entry that
@@ -45,16 +42,32 @@ Status fncCopyFileReplacing(const FileItem& source, const FileItem& destination)
             continue;
         }
         if (!error) {
-            fs::rename(pathPart, pathDestination, error);
-            if (!error) {
-                return Status::OK();
-            }
+            return fncRenameReplacing(objPart, destination);
         }
         std::error_code errorRemove;
         fs::remove(pathPart, errorRemove);
         return Failure(destination, QString::fromLocal8Bit(error.message()));
     }
     return Failure(destination, QStringLiteral("no free name for the copy in its folder"));
+}
+
+FileItem fncHiddenPartFile(const FileItem& objFolder)
+{
+    return objFolder.Child(
+        QStringLiteral(".calvenor-%1.part")
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+}
+
+Status fncRenameReplacing(const FileItem& part, const FileItem& destination)
+{
+    std::error_code error;
+    fs::rename(FsPath(part), FsPath(destination), error);
+    if (!error) {
+        return Status::OK();
+    }
+    std::error_code errorRemove;
+    fs::remove(FsPath(part), errorRemove);
+    return Failure(destination, QString::fromLocal8Bit(error.message()));
 }
 
 bool fncEntryExists(const FileItem& item)

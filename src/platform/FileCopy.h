@@ -15,6 +15,16 @@
 // destination is never replaced.
 Status fncCopyFileReplacing(const FileItem& source, const FileItem& destination);
 
+// A name for a new hidden file inside objFolder (".calvenor-" and 16 random hexadecimal digits,
+// ending ".part"), which the caller creates exclusively and, once it is whole, renames onto its
+// destination with fncRenameReplacing. Another name is drawn when one happens to be taken.
+FileItem fncHiddenPartFile(const FileItem& objFolder);
+
+// Gives part the name of destination in one step: an entry at destination is replaced itself (a
+// symbolic link there by the file, and nothing is written where it pointed); a folder there is not
+// replaced. On failure part is removed and IoError names destination and the reason.
+Status fncRenameReplacing(const FileItem& part, const FileItem& destination);
+
 // True when the file system holds an entry of any kind under the item's path: a file, a folder or
 // a symbolic link, even one that points nowhere (FileItem::Exists follows links and says false for
 // such a link).

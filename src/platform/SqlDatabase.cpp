@@ -280,6 +280,39 @@ void RecordCursor::MoveFirst()
     Step();
 }
 
+bool RecordCursor::Requery(const QVariantList& clsValues)
+{
+    blnOnRow = false;
+    intRecordCount.reset();
+    objStatus = Status::OK();
+    if (objStatement == nullptr) {
+        objStatus = Status::Unsupported(QStringLiteral("The query was closed."));
+        return false;
+    }
+    sqlite3_stmt* pStatement = objStatement.get();
+    sqlite3_reset(pStatement);
+    sqlite3_clear_bindings(pStatement);
+    if (sqlite3_bind_parameter_count(pStatement) != clsValues.size()) {
+        objStatus = Status::Unsupported(QStringLiteral("The query takes %1 values, %2 were given.")
+                                            .arg(sqlite3_bind_parameter_count(pStatement))
+                                            .arg(clsValues.size()));
+        return false;
+    }
+    for (qsizetype i = 0; i < clsValues.size(); ++i) {
+        if (!BindValue(pStatement, static_cast<int>(i + 1), clsValues.at(i))) {
+            objStatus = Status::Unsupported(
+                QStringLiteral("Value %1 of the query cannot be bound.").arg(i + 1));
+            return false;
+        }
+    }
+    clsParameters = clsValues;
+    Step();
+    if (!blnOnRow && objStatus.ok()) {
+        intRecordCount = 0;
+    }
+    return objStatus.ok();
+}
+
 void RecordCursor::MoveNext()
 {
     if (blnOnRow) {

@@ -87,6 +87,13 @@ class RecordCursor
     // names no column reads as a missing column.
     CursorField FieldAt(int intColumn) const;
 
+    // Runs the same statement again with other values for its parameters, without compiling it
+    // anew: a lookup made once per export with SqlDatabase::SQLSelect is run per row this way.
+    // The cursor then stands on the first row of the new result, its count and status start
+    // afresh. False, with status() saying why and the cursor past its end, when the values do not
+    // match the parameters, cannot be bound, or the first row cannot be read.
+    bool Requery(const QVariantList& clsValues);
+
     // Releases the result; the cursor then stands past its end. Harmless when called again.
     void Close();
 

@@ -1,12 +1,16 @@
 #include "platform/TextWriter.h"
 
-#include <QSaveFile>
+#include <QFile>
 
+#include "platform/FileCopy.h"
 #include "platform/FileItem.h"
 
 namespace {
 
 constexpr qsizetype kFlushAt = qsizetype{256} * 1024;
+
+// How many names of the hidden file are tried before giving up.
+constexpr int kNameAttempts = 8;
 
 }  // namespace
 
@@ -14,23 +18,50 @@ TextWriter::TextWriter() = default;
 
 TextWriter::TextWriter(QIODevice* device) : objDevice(device) {}
 
-TextWriter::~TextWriter() = default;
+TextWriter::~TextWriter()
+{
+    Discard();
+}
+
+void TextWriter::Discard()
+{
+    if (objPartFile) {
+        objPartFile->close();
+        objPartFile->remove();
+        objPartFile.reset();
+    }
+    objTarget.reset();
+}
 
 Status TextWriter::Create(const FileItem& file)
 {
-    objSaveFile = std::make_unique<QSaveFile>(file.NativePath());
+    Discard();
     objDevice = nullptr;
     bytBuffer.clear();
     objStatus = Status::OK();
-    // Unbuffered, so that every write reports what reached the file: a buffered save file can
-    // lose a failed flush and still commit.
-    if (!objSaveFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        objStatus = Status::IoError(file.NativePath() + QStringLiteral(" cannot be written: ") +
-                                    objSaveFile->errorString());
-        objSaveFile.reset();
+    const std::optional<FileItem> objFolder = file.Parent();
+    if (!objFolder.has_value()) {
+        objStatus = Status::IoError(file.NativePath() + QStringLiteral(" is no file name"));
         return objStatus;
     }
-    objDevice = objSaveFile.get();
+    QString strReason;
+    for (int intAttempt = 0; intAttempt < kNameAttempts; ++intAttempt) {
+        auto objPart = std::make_unique<QFile>(fncHiddenPartFile(*objFolder).NativePath());
+        // NewOnly creates the file exclusively, so no entry that happens to have the name is
+        // touched. Unbuffered, so that every write reports what reached the file.
+        if (objPart->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            objPartFile = std::move(objPart);
+            objTarget = file;
+            objDevice = objPartFile.get();
+            return objStatus;
+        }
+        strReason = objPart->errorString();
+        if (objPart->error() != QFileDevice::OpenError || !objPart->exists()) {
+            break;
+        }
+    }
+    objStatus =
+        Status::IoError(file.NativePath() + QStringLiteral(" cannot be written: ") + strReason);
     return objStatus;
 }
 
@@ -94,17 +125,20 @@ Status TextWriter::Flush()
 Status TextWriter::Close()
 {
     Flush();
-    if (objSaveFile) {
-        if (objStatus.ok()) {
-            if (!objSaveFile->commit()) {
-                objStatus = Status::IoError(objSaveFile->fileName() +
-                                            QStringLiteral(" could not be saved: ") +
-                                            objSaveFile->errorString());
-            }
-        } else {
-            objSaveFile->cancelWriting();
+    if (objPartFile) {
+        objPartFile->close();
+        if (objStatus.ok() && objPartFile->error() != QFileDevice::NoError) {
+            objStatus =
+                Status::IoError(objTarget->NativePath() + QStringLiteral(" could not be saved: ") +
+                                objPartFile->errorString());
         }
-        objSaveFile.reset();
+        if (objStatus.ok()) {
+            // Renamed onto the target, or removed when that fails: nothing is left to discard.
+            objStatus =
+                fncRenameReplacing(*FileItem::FromPath(objPartFile->fileName()), *objTarget);
+            objPartFile.reset();
+        }
+        Discard();
     }
     objDevice = nullptr;
     return objStatus;

@@ -3,15 +3,18 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "platform/FileItem.h"
 #include "platform/Status.h"
 
-class FileItem;
 class QIODevice;
-class QSaveFile;
+class QFile;
 
-// Writes text as UTF-8, buffered. A file made with Create appears (or replaces the one there) only
-// when Close succeeds; a writer dropped without Close leaves the file system as it was. Errors are
+// Writes text as UTF-8, buffered. A file made with Create is written into a new hidden file in the
+// same folder, which takes the file's name when Close succeeds: then it appears, replacing the
+// entry of that name itself (a symbolic link is replaced, never written through). A writer
+// dropped without Close removes the hidden file and leaves the file system as it was. Errors are
 // sticky: after the first one, writes do nothing and Flush and Close report it.
 class TextWriter
 {
@@ -25,7 +28,7 @@ class TextWriter
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    // Starts a new file at the item's path. IoError when it cannot be written there.
+    // Starts a new file at the item's path. IoError when it cannot be written in that folder.
     Status Create(const FileItem& file);
 
     // The UTF-8 byte-order mark, the bytes EF BB BF.
@@ -42,7 +45,8 @@ class TextWriter
     // Hands the buffered bytes to the device.
     Status Flush();
 
-    // Flushes and, for a file made with Create, puts it in place. The writer is then closed.
+    // Flushes and, for a file made with Create, puts it in place under its name (a folder of that
+    // name is never replaced: IoError). The writer is then closed.
     Status Close();
 
     const Status& status() const { return objStatus; }
@@ -50,7 +54,11 @@ class TextWriter
   private:
     void FlushIfFull();
 
-    std::unique_ptr<QSaveFile> objSaveFile;
+    // Drops the hidden file of Create, when there is one.
+    void Discard();
+
+    std::unique_ptr<QFile> objPartFile;
+    std::optional<FileItem> objTarget;
     QIODevice* objDevice = nullptr;
     QByteArray bytBuffer;
     Status objStatus;

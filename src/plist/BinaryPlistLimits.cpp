@@ -4,44 +4,18 @@
 #include <QtGlobal>
 #include <utility>
 
+#include "platform/ByteView.h"
+
 namespace {
 
 constexpr quint64 kHeaderSize = 8;
 constexpr quint64 kTrailerSize = 32;
 
-// Checked big-endian reads from the file's bytes.
-class Bytes
-{
-  public:
-    explicit Bytes(const QByteArray& bytFile)
-        : pData(reinterpret_cast<const uchar*>(bytFile.constData())),
-          intSize(static_cast<quint64>(bytFile.size()))
-    {}
-
-    quint64 Size() const { return intSize; }
-
-    bool UInt(quint64 intOffset, quint64 intWidth, quint64& intValue) const
-    {
-        if (intWidth < 1 || intWidth > 8 || intOffset > intSize || intWidth > intSize - intOffset) {
-            return false;
-        }
-        intValue = 0;
-        for (quint64 i = 0; i < intWidth; ++i) {
-            intValue = (intValue << 8) | pData[intOffset + i];
-        }
-        return true;
-    }
-
-  private:
-    const uchar* pData;
-    quint64 intSize;
-};
-
 }  // namespace
 
 bool fncBinaryPlistWithinLimits(const QByteArray& bytFile, int intMaxDepth)
 {
-    const Bytes bytes(bytFile);
+    const ByteView bytes(bytFile);
     if (bytes.Size() < kHeaderSize + kTrailerSize) {
         return false;
     }

@@ -409,8 +409,9 @@ class plistDict
     bool CarryEntry(const QString& strKey, plistDict* objDestination, const QString& strNewKey,
                     QString& strRefusal);
 
-    // The lines of the node's entries at a depth, as Write writes them (blnMarks false) or as Dump
-    // lists them (blnMarks true: a search-mark line after each key line), handed one by one,
+    // The lines of the node's entries at a depth, as Write writes them (blnMarks false: keys and
+    // values escaped for XML) or as Dump lists them (blnMarks true: a search-mark line after each
+    // key line, keys as they stand, only "<" and ">" of values escaped), handed one by one,
     // without line ending, to fncLine.
     void ListEntries(qint32 intDepth, bool blnMarks,
                      const std::function<void(const QString&)>& fncLine);

@@ -8,6 +8,20 @@
 
 using plistText::Same;
 
+namespace {
+
+// A value as the dump lists it: "<" and ">" written as references, everything else ("&" too) as
+// it stands.
+QString DumpValue(const QString& strValue)
+{
+    QString strText = strValue;
+    strText.replace(u'<', QStringLiteral("&lt;"));
+    strText.replace(u'>', QStringLiteral("&gt;"));
+    return strText;
+}
+
+}  // namespace
+
 void plistDict::ListEntries(qint32 intDepth, bool blnMarks,
                             const std::function<void(const QString&)>& fncLine)
 {
@@ -16,8 +30,9 @@ void plistDict::ListEntries(qint32 intDepth, bool blnMarks,
         const QString& strKey = types.Key(i);
         const QString strType = types.ValueAt(i).toString();
         if (!isArray) {
-            fncLine(strIndent + QStringLiteral("<key>") + BracketsToCode(strKey) +
-                    QStringLiteral("</key>"));
+            // The dump lists the key as it stands; the writer escapes it.
+            fncLine(strIndent + QStringLiteral("<key>") +
+                    (blnMarks ? strKey : BracketsToCode(strKey)) + QStringLiteral("</key>"));
             if (blnMarks) {
                 fncLine(strIndent + (searched.HasKey(strKey) ? QStringLiteral("<search/>")
                                                              : QStringLiteral("<nosearch/>")));
@@ -42,7 +57,8 @@ void plistDict::ListEntries(qint32 intDepth, bool blnMarks,
             }
             continue;
         }
-        const QString strValue = BracketsToCode(values.Value(strKey).toString());
+        const QString strStored = values.Value(strKey).toString();
+        const QString strValue = blnMarks ? DumpValue(strStored) : BracketsToCode(strStored);
         if (Same(strType, QLatin1String("data"))) {
             fncLine(strIndent + QStringLiteral("<data>"));
             fncLine(strIndent + strValue);

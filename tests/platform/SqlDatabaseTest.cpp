@@ -259,6 +259,47 @@ TEST_F(SqlDatabaseTest, BoundValuesStayValues)
     EXPECT_EQ(cursor->RecordCount(), 1);
 }
 
+TEST_F(SqlDatabaseTest, RequeryRunsTheStatementAgainWithNewValues)
+{
+    std::optional<RecordCursor> lookup = database.SQLSelect(
+        QStringLiteral("select label from owned where owner_id = ? order by label"), {0});
+    ASSERT_TRUE(lookup.has_value());
+    EXPECT_TRUE(lookup->EndOfFile());
+    EXPECT_EQ(lookup->RecordCount(), 0);
+
+    const struct
+    {
+        QVariant value;
+        QStringList clsLabels;
+    } kCases[] = {
+        {12, {QStringLiteral("again"), QStringLiteral("twelve")}},
+        {QStringLiteral("7"), {QStringLiteral("O'Brien")}},
+        {QStringLiteral("12 or 1=1"), {}},
+        {QVariant(), {}},
+        {QVariant::fromValue<qint64>(9007199254740993LL), {QStringLiteral("huge")}},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.value.toString().toStdString());
+        ASSERT_TRUE(lookup->Requery({test.value})) << lookup->status().ToString().toStdString();
+        EXPECT_EQ(lookup->RecordCount(), test.clsLabels.size());
+        QStringList clsLabels;
+        for (; !lookup->EndOfFile(); lookup->MoveNext()) {
+            clsLabels.append(lookup->Field(QStringLiteral("label")).StringValue());
+        }
+        EXPECT_EQ(clsLabels, test.clsLabels);
+    }
+
+    // Values that do not fit the parameters leave the cursor past its end, with the reason.
+    EXPECT_FALSE(lookup->Requery({12, 13}));
+    EXPECT_TRUE(lookup->EndOfFile());
+    EXPECT_FALSE(lookup->status().ok());
+    EXPECT_FALSE(lookup->Requery({QVariant::fromValue(QStringList())}));
+    EXPECT_TRUE(lookup->EndOfFile());
+    ASSERT_TRUE(lookup->Requery({7}));
+    EXPECT_EQ(lookup->Field(QStringLiteral("label")).StringValue(), QStringLiteral("O'Brien"));
+}
+
 TEST_F(SqlDatabaseTest, SecondCursorLeavesTheFirstOnItsRow)
 {
     std::optional<RecordCursor> events =

@@ -23,13 +23,15 @@ TEST(plistDict, DumpAppendsAListingToTheClipboard)
 {
     RecordingClipboard clipboard;
     clipboard.strText = QStringLiteral("before|");
-    BodyDocument doc(Body({"<key>s</key>", "<string>a &lt;b&gt; &amp; c</string>", "<key>d</key>",
-                           "<dict>", "<key>i</key>", "<integer>7</integer>", "</dict>"}));
+    // The dump lists a key as it stands and escapes only "<" and ">" of a value: "&" stays.
+    BodyDocument doc(
+        Body({"<key>s &lt;&amp;</key>", "<string>a &lt;b&gt; &amp; c</string>", "<key>d</key>",
+              "<dict>", "<key>i</key>", "<integer>7</integer>", "</dict>"}));
     doc.Root().Dump(1);
     EXPECT_EQ(
         clipboard.strText,
         QStringLiteral("before|") +
-            CrLines({"\t<key>s</key>", "\t<nosearch/>", "\t<string>a &lt;b&gt; &amp; c</string>",
+            CrLines({"\t<key>s <&</key>", "\t<nosearch/>", "\t<string>a &lt;b&gt; & c</string>",
                      "\t<key>d</key>", "\t<nosearch/>", "\t<dict>", "\t\t<key>i</key>",
                      "\t\t<nosearch/>", "\t\t<integer>7</integer>", "\t</dict>"}));
 }
@@ -52,7 +54,7 @@ TEST(plistDict, DumpListsEachKindOfEntry)
              n.AddArray(QStringLiteral("l"));
          },
          1,
-         CrLines({"\t<key>a&lt;b</key>", "\t<search/>", "\t<string>v</string>", "\t<key>c</key>",
+         CrLines({"\t<key>a<b</key>", "\t<search/>", "\t<string>v</string>", "\t<key>c</key>",
                   "\t<search/>", "\t<dict/>", "\t<key>l</key>", "\t<search/>", "\t<array/>"})},
         {"booleans, data and other types at depth 0",
          [](plistDict& n) {

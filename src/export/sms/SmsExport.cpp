@@ -3,8 +3,8 @@
 #include "backup/BackupGlobals.h"
 #include "backup/FormatMenus.h"
 #include "export/ExportHost.h"
-#include "export/sms/MessageExport.h"
-#include "export/sms/MessagePage.h"
+#include "export/MessageExport.h"
+#include "export/MessagePage.h"
 #include "platform/TextWriter.h"
 
 namespace Export {
@@ -36,7 +36,7 @@ QString SmsQuery(MessageDirection enuDirection, qint32 intOSMajor)
 
 void SaveSMS(ExportHost& objHost, MessageDirection enuDirection)
 {
-    if (!fncMessageExportMayStart(objHost)) {
+    if (!fncExportMayStart(objHost)) {
         return;
     }
     const QString strFormat = fncMenuSMS();

@@ -537,22 +537,22 @@ TEST(SmsExport, DeviceNameBecomesOneFileName)
 
 // An output that cannot be written (here a folder stands under its name) gives a stop box and no
 // banner.
-TEST(SmsExport, UnwritableOutputGivesStopBoxAndNoBanner)
+TEST(SmsExport, FolderInTheWayOfTheOutputGivesStopBoxAndNoBanner)
 {
     World world;
     world.Messages(SmsFixtures::kNewSchema);
     const QString strOutput = world.OutputPath(QStringLiteral("SMS_Sent_Phone.html"));
     ASSERT_TRUE(QDir().mkpath(strOutput));
     world.AnswerFormatAndFolder(QStringLiteral("HTML"));
-    world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
 
     Export::fncSaveSMSSent(world.objHost);
 
     const QStringList clsScript = world.Script();
-    ASSERT_EQ(clsScript.size(), 4) << clsScript.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        clsScript.at(3).startsWith(Box(16, QStringLiteral("The file could not be written."))))
-        << clsScript.at(3).toStdString();
+    ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();
+    EXPECT_EQ(
+        clsScript.at(2),
+        Box(16, strOutput + QStringLiteral(
+                                " is a folder and cannot be overwritten. Nothing was written.")));
     EXPECT_TRUE(QFileInfo(strOutput).isDir());
     EXPECT_EQ(world.objHost.intBanners, 0);
     EXPECT_FALSE(world.objHost.blnProgressVisible);

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "export/sms/MessageExport.h"
-#include "export/sms/MessagePage.h"
+#include "export/MessageExport.h"
+#include "export/MessagePage.h"
 #include "export/sms/SmsFixtures.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
@@ -87,7 +87,7 @@ TEST(MessageExport, ProgressIsTheShareOfRowsBeforeTheOneWritten)
     };
 
     for (const auto& test : kCases) {
-        EXPECT_EQ(Export::fncMessageProgress(test.intIndex, test.intCount), test.intValue)
+        EXPECT_EQ(Export::fncExportProgress(test.intIndex, test.intCount), test.intValue)
             << test.intIndex << "/" << test.intCount;
     }
 }

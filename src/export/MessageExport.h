@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "export/ExportHost.h"
+#include "export/SingleFileExport.h"
 
 class FileItem;
 class RecordCursor;
@@ -30,11 +31,6 @@ bool fncIsNewMessagesSchema(qint32 intOSMajor);
 // schema and from 2001-01-01 00:00:00 UTC in the new one, in 64 bits. The zone's offset at that
 // moment applies (daylight-saving time included), whatever the offset is today.
 QString fncMessageDateTimeText(qint64 intDate, qint32 intOSMajor);
-
-// The progress bar's value after the row with index intRowIndex (from 0) of intRowCount rows was
-// written: intRowIndex / intRowCount * 100 with the fraction dropped, so the first row gives 0 and
-// 100 is never reached. 0 when intRowCount is not above 0.
-int fncMessageProgress(qint64 intRowIndex, qint64 intRowCount);
 
 // The three texts of one message row that every message export shows: the date-time text, the
 // other party (the sender of a received message, the recipient of a sent one: the "address"
@@ -105,25 +101,11 @@ struct MessageExportPlan
     QString strBannerText;
 };
 
-// The checks before an export asks anything: false, with nothing shown, when no profile is
-// selected; false after the stop box "Encrypted backup profile cannot be recovered at this
-// version yet!" when the profile is encrypted (blnBackupEncrypted). True when the export may go on.
-bool fncMessageExportMayStart(ExportHost& objHost);
-
-// Runs the rest of a message export, from the progress bar at 0 to the banner:
-//  - a count not above 0 gives the information box strNoneFoundText;
-//  - the folder chooser; cancelled, the export ends;
-//  - an output that exists is replaced only when the user answers Yes to
-//    "<full path> exists, do you want to overwrite it?";
-//  - the messages database of the selected profile is opened read-only and strQuery run on it; a
-//    database that is missing or cannot be opened or queried gives a stop box and nothing is
-//    written; a query without rows gives the information box strNoneFoundText;
-//  - the output gets the byte-order mark, bytBeginning, one row per message in the cursor's order
-//    (the progress bar moving after each row), then bytEnd. It appears, replacing an earlier file
-//    whole, only when every byte was written; otherwise a stop box says why and the earlier file
-//    stays as it was;
-//  - the progress bar is hidden on every way out, and the banner with strBannerText and
-//    "Goto File", pointing at the output, shows exactly when the output was written.
+// Runs the rest of a message export, from the progress bar at 0 to the banner, in the frame of
+// every single-file export (fncRunSingleFileExport) on the messages database: the output gets the
+// byte-order mark, bytBeginning, one row per message in the cursor's order, then bytEnd. A
+// database that cannot be read gives the stop box "The messages database of this Backup Profile
+// cannot be read." with the reason.
 void fncRunMessageExport(ExportHost& objHost, const MessageExportPlan& objPlan);
 
 }  // namespace Export

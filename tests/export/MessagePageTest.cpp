@@ -2,7 +2,7 @@
 // file are checked whole by SmsExportTest.
 #include <gtest/gtest.h>
 
-#include "export/sms/MessagePage.h"
+#include "export/MessagePage.h"
 
 namespace {
 

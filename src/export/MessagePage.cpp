@@ -1,4 +1,4 @@
-#include "export/sms/MessagePage.h"
+#include "export/MessagePage.h"
 
 #include <QStringEncoder>
 

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "export/ExportHost.h"
+#include "platform/Status.h"
+
+class FileItem;
+class RecordCursor;
+class SqlDatabase;
+class TextWriter;
+
+// The procedure of every export that writes one output file from one query of one database of the
+// selected profile (the message pages and the SMS CSV file, the calendar, the call history, the
+// Safari bookmarks, the contacts' single vCard or CSV file): the count test, the folder chooser,
+// the overwrite question, the database and its query, the output written row by row with the
+// progress bar, and the completion banner. Each export describes what is its own in a
+// SingleFileExportPlan: names, texts, the query, the bytes before and after the rows, and a row
+// writer.
+//
+// Everything runs on the calling (main) thread and ends before the call returns. Questions go
+// through the dialog seam (Dialogs()); the window is reached through the ExportHost.
+
+namespace Export {
+
+// The progress bar's value after the row with index intRowIndex (from 0) of intRowCount rows was
+// written: intRowIndex / intRowCount * 100 with the fraction dropped, so the first row gives 0 and
+// 100 is never reached. 0 when intRowCount is not above 0.
+int fncExportProgress(qint64 intRowIndex, qint64 intRowCount);
+
+// What the rows of an export are written with, once its query has run. Everything is borrowed
+// for the duration of the export.
+struct ExportRows
+{
+    // The connected database, on which a writer may prepare and run queries of its own.
+    SqlDatabase& objDatabase;
+    // The query's cursor. The frame moves it; a row writer reads the row it stands on.
+    const RecordCursor& objCursor;
+    // The export's data folder beside the output, or nullptr when the export has none.
+    const FileItem* objDataFolder;
+    // The data folder's name as the output links to it (empty when there is none).
+    const QString& strDataFolderName;
+    ExportHost& objHost;
+};
+
+// Writes the row on which rows.objCursor stands to objWriter. Write errors need no handling here:
+// the writer keeps the first one and the frame reports it.
+using ExportRowWriter = std::function<void(TextWriter& objWriter)>;
+
+// Called once, after the query gave its first row and before anything is written: looks up the
+// columns and prepares the statements that the rows need, and gives the row writer in
+// *fncWriteRow (which may keep references into rows). A failure ends the export with the stop box
+// of a database that cannot be read, and nothing is written.
+using ExportRowsBegin = std::function<Status(const ExportRows& rows, ExportRowWriter* fncWriteRow)>;
+
+// What one export of a single file has of its own.
+struct SingleFileExportPlan
+{
+    // The count label read before anything is asked; a count not above 0 ends the export with
+    // strNoneFoundText in an information box.
+    CountKind enuCount = CountKind::SMSReceived;
+    QString strNoneFoundText;
+
+    // The output is named strNamePrefix + the device name + "." + strExtension (for example
+    // "SMS_Received_" and "csv"), made one file name directly inside the chosen folder.
+    QString strNamePrefix;
+    QString strExtension;
+
+    // A folder of this name beside the output is created when missing, whatever the answer to the
+    // overwrite question; empty for none. A file in its way ends the export with a stop box.
+    QString strDataFolderName;
+
+    // The database: its path inside the profile folder (one of BackupDatabases), and the first
+    // line of the stop box shown when it cannot be opened or queried.
+    QString strDatabase;
+    QString strUnreadableText;
+
+    // The one SELECT run on the database.
+    QString strQuery;
+
+    // Whether the output starts with the UTF-8 byte-order mark.
+    bool blnByteOrderMark = true;
+
+    // The UTF-8 bytes written before the first row (after the byte-order mark) and after the last
+    // row; either may be empty.
+    QByteArray bytBeginning;
+    QByteArray bytEnd;
+
+    ExportRowsBegin fncBeginRows;
+
+    // The banner's text once the output is written.
+    QString strBannerText;
+};
+
+// The checks before an export asks anything: false, with nothing shown, when no profile is
+// selected; false after the stop box "Encrypted backup profile cannot be recovered at this
+// version yet!" when the profile is encrypted (blnBackupEncrypted). True when the export may go on.
+bool fncExportMayStart(ExportHost& objHost);
+
+// What to do about an output name that may be taken.
+enum class OutputAnswer {
+    Write,   // nothing is there, or the user answered Yes
+    Keep,    // the user answered No: the entry there stays as it is
+    Refused  // a folder is in the way: a stop box said so
+};
+
+// Asks whether objOutput may be written. An entry of any kind under that name (a file, a symbolic
+// link even when it points nowhere) gives the question "<full path> exists, do you want to
+// overwrite it?"; a folder there (or a link to one) gives a stop box that says it cannot be
+// replaced. Nothing is changed on disk.
+OutputAnswer fncAskOutput(const FileItem& objOutput);
+
+// The stop box of an output that could not be written, with the reason.
+void fncShowUnwritable(const Status& status);
+
+// Runs an export of one file, from the progress bar at 0 to the banner:
+//  - a count not above 0 gives the information box strNoneFoundText;
+//  - the folder chooser; cancelled, the export ends;
+//  - fncAskOutput decides whether the output is written;
+//  - the data folder, when the plan has one, is made whatever the answer;
+//  - the database of the selected profile is opened read-only and strQuery run on it; a database
+//    that is missing or cannot be opened or queried gives a stop box and nothing is written; a
+//    query without rows gives the information box strNoneFoundText;
+//  - the output gets the byte-order mark (when asked), bytBeginning, one row per row of the
+//    query in the cursor's order (the progress bar moving after each), then bytEnd. It is written
+//    into a hidden file in the chosen folder that then takes the output's name, so it appears,
+//    replacing whatever entry had the name (a link itself, never what it points to), only when
+//    every byte was written; otherwise a stop box says why and the earlier entry stays;
+//  - the progress bar is hidden on every way out, and the banner with strBannerText and
+//    "Goto File", pointing at the output, shows exactly when the output was written.
+void fncRunSingleFileExport(ExportHost& objHost, const SingleFileExportPlan& objPlan);
+
+}  // namespace Export
