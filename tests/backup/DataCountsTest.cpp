@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +10,7 @@
 #include "support/AllCounts.h"
 #include "support/BackupBuilder.h"
 #include "support/FolderListing.h"
+#include "support/ScopedWorkBudget.h"
 
 namespace {
 
@@ -236,6 +238,46 @@ TEST_F(DataCountsTest, ReadOnlyProfileIsCounted)
     EXPECT_EQ(fncAllCounts(strComplete, 6), (Counts{2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(fncFolderListing(strComplete), strBefore);
     QFile::setPermissions(strComplete, readOnlyFolder | QFile::WriteOwner);
+}
+
+// Databases that are no regular files count 0, as missing ones do; a database whose query takes
+// work without end (every table a view of 10^12 rows) gives up each count, in both schemas, and
+// gives nothing, which the window shows as "-". The budget is small here, so that the test is
+// quick.
+TEST_F(DataCountsTest, HostileDatabasesCountZeroOrGiveUp)
+{
+    const ScopedWorkBudget objBudget(1000000);
+    ProfileBuilder& endless = backup.AddProfile(QStringLiteral("endless"));
+    const QString strRows = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000000000)"
+        " SELECT i AS ROWID, 'x' AS text, 'x' AS url, 2 + i % 2 AS flags, i % 2 AS is_from_me,"
+        " CASE WHEN i % 3 = 0 THEN 'iMessage' ELSE 'SMS' END AS service, NULL AS subject FROM n");
+    endless.AddDatabase(kMessages,
+                        QStringLiteral("CREATE TABLE message_attachment_join (message_id INTEGER);"
+                                       "CREATE VIEW message AS ") +
+                            strRows);
+    for (const auto& [strName, pTable] :
+         {std::pair{kBookmarks, "bookmarks"}, std::pair{kCalendar, "CalendarItem"},
+          std::pair{kCallHistory, "call"}, std::pair{kContacts, "ABPerson"},
+          std::pair{kNotes, "ZNote"}, std::pair{kRecordings, "ZRECORDING"}}) {
+        endless.AddDatabase(
+            strName, QStringLiteral("CREATE VIEW %1 AS ").arg(QLatin1String(pTable)) + strRows);
+    }
+    ProfileBuilder& fifos = backup.AddProfile(QStringLiteral("fifos"));
+    for (const QString& strName :
+         {kMessages, kBookmarks, kCalendar, kCallHistory, kContacts, kNotes, kRecordings}) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifos.Path() + strName).constData(), 0600), 0);
+    }
+    const QString strBefore = fncFolderListing(backup.TempPath());
+
+    // The old MMS queries ask for rows without text, which SQLite knows from the view's text
+    // alone: they count 0 without running it.
+    EXPECT_EQ(fncAllCounts(endless.Path(), 5),
+              (Counts{std::nullopt, std::nullopt, 0, 0, 0, 0, std::nullopt, std::nullopt,
+                      std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(fncAllCounts(endless.Path(), 6), Counts{});
+    EXPECT_EQ(fncAllCounts(fifos.Path(), 6), (Counts{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fncFolderListing(backup.TempPath()), strBefore);
 }
 
 }  // namespace
