@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/calendar/CalendarExport.h"
 #include "export/media/MediaExport.h"
 #include "export/sms/SmsExport.h"
 
@@ -86,6 +87,7 @@ void WdwMain::fncSaveCalendar()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveCalendar(*this);
 }
 
 void WdwMain::fncSaveCallHistory()
