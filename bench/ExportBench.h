@@ -116,7 +116,12 @@ inline void TimePairs(benchmark::State& state, const std::function<bool()>& fncE
     state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
 }
 
-// Keeps the median counters of every benchmark for the summary printed at the end.
+// What the export benchmarks print over their ratios unless they say otherwise.
+inline constexpr const char* kSqlite3Heading =
+    "Medians: time of the export / of sqlite3 writing the same 100,000 rows (target: at most 2)";
+
+// Keeps the median counters of every benchmark for the summary printed at the end: export_ms, the
+// tool's time (sqlite3_ms, or cp_ms for a benchmark against cp) and ratio.
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -124,20 +129,19 @@ class RatioReporter : public benchmark::ConsoleReporter
     {
         ConsoleReporter::ReportRuns(clsRuns);
         for (const Run& run : clsRuns) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                clsLines.push_back(
-                    Line{run.run_name.function_name, run.counters.at("export_ms").value,
-                         run.counters.at("sqlite3_ms").value, run.counters.at("ratio").value});
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
+                run.error_occurred || run.counters.count("ratio") == 0) {
+                continue;
             }
+            const char* pTool = run.counters.count("sqlite3_ms") > 0 ? "sqlite3_ms" : "cp_ms";
+            clsLines.push_back(Line{run.run_name.function_name, run.counters.at("export_ms").value,
+                                    run.counters.at(pTool).value, run.counters.at("ratio").value});
         }
     }
 
-    void PrintRatios() const
+    void PrintRatios(const char* pHeading) const
     {
-        std::printf(
-            "\nMedians: time of the export / of sqlite3 writing the same 100,000 rows "
-            "(target: at most 2)\n");
+        std::printf("\n%s\n", pHeading);
         for (const Line& line : clsLines) {
             std::printf("  %-28s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
                         line.dblExport, line.dblCli, line.dblRatio);
@@ -157,8 +161,8 @@ class RatioReporter : public benchmark::ConsoleReporter
 };
 
 // The main() of an export benchmark: local times in a zone with summer time, as on a user's
-// machine, every benchmark run, then the ratios printed.
-inline int Main(int argc, char** argv)
+// machine, every benchmark run, then the ratios printed under pHeading.
+inline int Main(int argc, char** argv, const char* pHeading = kSqlite3Heading)
 {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
@@ -169,7 +173,7 @@ inline int Main(int argc, char** argv)
     }
     RatioReporter objReporter;
     benchmark::RunSpecifiedBenchmarks(&objReporter);
-    objReporter.PrintRatios();
+    objReporter.PrintRatios(pHeading);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,9 @@
 #include "app/WdwMain.h"
 #include "export/calendar/CalendarExport.h"
 #include "export/media/MediaExport.h"
+#include "export/records/BookmarksExport.h"
+#include "export/records/CallHistoryExport.h"
+#include "export/records/NotesExport.h"
 #include "export/sms/SmsExport.h"
 
 void WdwMain::fncSavePhotos()
@@ -95,6 +98,7 @@ void WdwMain::fncSaveCallHistory()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveCallHistory(*this);
 }
 
 void WdwMain::fncSaveNotes()
@@ -102,6 +106,7 @@ void WdwMain::fncSaveNotes()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveNotes(*this);
 }
 
 void WdwMain::fncSaveBookmarksSafari()
@@ -109,6 +114,7 @@ void WdwMain::fncSaveBookmarksSafari()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveBookmarksSafari(*this);
 }
 
 bool WdwMain::lblVideos_MouseDown(Label*, qint32, qint32)

@@ -26,31 +26,18 @@ void ShowNote(const QString& strText)
     Dialogs().MessageBox(strText, MessageCodes::kIconNote, QString());
 }
 
-void ShowUnreadable(const SingleFileExportPlan& objPlan, const Status& status)
-{
-    QString strText = objPlan.strUnreadableText;
-    if (!status.message().isEmpty()) {
-        strText += QStringLiteral("\n\n") + status.message();
-    }
-    ShowStop(strText);
-}
-
 // The steps between the progress bar and the banner. Gives the output when it was written.
 std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportPlan& objPlan)
 {
-    if (fncIntegerFromString(objHost.CountText(objPlan.enuCount)) <= 0) {
-        ShowNote(objPlan.strNoneFoundText);
-        return std::nullopt;
-    }
-
-    const std::optional<FileItem> objFolder = Dialogs().FolderPicker();
+    const std::optional<FileItem> objFolder =
+        fncAskExportFolder(objHost, objPlan.enuCount, objPlan.strNoneFoundText);
     if (!objFolder.has_value()) {
         return std::nullopt;
     }
     // A device name may hold "/": the output still lies directly inside the chosen folder.
     const FileItem objOutput = objFolder->Child(fncSafeFileName(
         objPlan.strNamePrefix + objHost.DeviceName() + u'.' + objPlan.strExtension));
-    const OutputAnswer enuAnswer = fncAskOutput(objOutput);
+    const OutputAnswer enuAnswer = fncAskOutput(objOutput, objPlan.enuQuestionNaming);
     if (enuAnswer == OutputAnswer::Refused) {
         return std::nullopt;
     }
@@ -67,37 +54,14 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         return std::nullopt;
     }
 
-    const ClsBackupProfile* objProfile = objHost.SelectedProfile();
-    if (objProfile == nullptr) {
-        return std::nullopt;
-    }
-    const QString strDatabasePath = objProfile->strPath() + objPlan.strDatabase;
-    const std::optional<FileItem> objDatabaseFile = FileItem::FromPath(strDatabasePath);
-    if (!objDatabaseFile.has_value()) {
-        ShowUnreadable(objPlan,
-                       Status::NotFound(strDatabasePath + QStringLiteral(" is no absolute path.")));
-        return std::nullopt;
-    }
     SqlDatabase objDatabase;
-    objDatabase.SetDatabaseFile(*objDatabaseFile);
-    if (!objDatabase.Connect()) {
-        ShowUnreadable(objPlan, objDatabase.status());
-        return std::nullopt;
-    }
-    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(objPlan.strQuery);
+    std::optional<RecordCursor> objCursor =
+        fncQueryExportRows(objHost, objDatabase, objPlan.strDatabase, objPlan.strQuery,
+                           objPlan.strUnreadableText, objPlan.strNoneFoundText);
     if (!objCursor.has_value()) {
-        ShowUnreadable(objPlan, objDatabase.status());
         return std::nullopt;
     }
     const qint64 intRowCount = objCursor->RecordCount();
-    if (!objCursor->status().ok()) {
-        ShowUnreadable(objPlan, objCursor->status());
-        return std::nullopt;
-    }
-    if (intRowCount <= 0) {
-        ShowNote(objPlan.strNoneFoundText);
-        return std::nullopt;
-    }
 
     const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
     Status objRowStatus;
@@ -105,7 +69,7 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
                              objHost,     objRowStatus};
     ExportRowWriter fncWriteRow;
     if (const Status status = objPlan.fncBeginRows(objRows, &fncWriteRow); !status.ok()) {
-        ShowUnreadable(objPlan, status);
+        fncShowUnreadable(objPlan.strUnreadableText, status);
         return std::nullopt;
     }
 
@@ -131,11 +95,11 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     // When the walk broke off, a partial file must not replace the earlier one. The writer is
     // dropped unclosed, which leaves the file system as it was.
     if (!objCursor->status().ok()) {
-        ShowUnreadable(objPlan, objCursor->status());
+        fncShowUnreadable(objPlan.strUnreadableText, objCursor->status());
         return std::nullopt;
     }
     if (!objRowStatus.ok()) {
-        ShowUnreadable(objPlan, objRowStatus);
+        fncShowUnreadable(objPlan.strUnreadableText, objRowStatus);
         return std::nullopt;
     }
     objWriter.WriteBytes(objPlan.bytEnd);
@@ -157,6 +121,64 @@ int fncExportProgress(qint64 intRowIndex, qint64 intRowCount)
                             100.0);
 }
 
+std::optional<FileItem> fncAskExportFolder(ExportHost& objHost, CountKind enuCount,
+                                           const QString& strNoneFoundText)
+{
+    if (fncIntegerFromString(objHost.CountText(enuCount)) <= 0) {
+        ShowNote(strNoneFoundText);
+        return std::nullopt;
+    }
+    return Dialogs().FolderPicker();
+}
+
+std::optional<RecordCursor> fncQueryExportRows(ExportHost& objHost, SqlDatabase& objDatabase,
+                                               const QString& strDatabase, const QString& strQuery,
+                                               const QString& strUnreadableText,
+                                               const QString& strNoneFoundText)
+{
+    const ClsBackupProfile* objProfile = objHost.SelectedProfile();
+    if (objProfile == nullptr) {
+        return std::nullopt;
+    }
+    const QString strDatabasePath = objProfile->strPath() + strDatabase;
+    const std::optional<FileItem> objDatabaseFile = FileItem::FromPath(strDatabasePath);
+    if (!objDatabaseFile.has_value()) {
+        fncShowUnreadable(
+            strUnreadableText,
+            Status::NotFound(strDatabasePath + QStringLiteral(" is no absolute path.")));
+        return std::nullopt;
+    }
+    objDatabase.SetDatabaseFile(*objDatabaseFile);
+    if (!objDatabase.Connect()) {
+        fncShowUnreadable(strUnreadableText, objDatabase.status());
+        return std::nullopt;
+    }
+    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strQuery);
+    if (!objCursor.has_value()) {
+        fncShowUnreadable(strUnreadableText, objDatabase.status());
+        return std::nullopt;
+    }
+    const qint64 intRowCount = objCursor->RecordCount();
+    if (!objCursor->status().ok()) {
+        fncShowUnreadable(strUnreadableText, objCursor->status());
+        return std::nullopt;
+    }
+    if (intRowCount <= 0) {
+        ShowNote(strNoneFoundText);
+        return std::nullopt;
+    }
+    return objCursor;
+}
+
+void fncShowUnreadable(const QString& strUnreadableText, const Status& status)
+{
+    QString strText = strUnreadableText;
+    if (!status.message().isEmpty()) {
+        strText += QStringLiteral("\n\n") + status.message();
+    }
+    ShowStop(strText);
+}
+
 bool fncExportMayStart(ExportHost& objHost)
 {
     if (objHost.SelectedProfile() == nullptr) {
@@ -170,7 +192,7 @@ bool fncExportMayStart(ExportHost& objHost)
     return true;
 }
 
-OutputAnswer fncAskOutput(const FileItem& objOutput)
+OutputAnswer fncAskOutput(const FileItem& objOutput, OutputNaming enuNaming)
 {
     if (objOutput.Directory()) {
         ShowStop(objOutput.NativePath() +
@@ -180,9 +202,11 @@ OutputAnswer fncAskOutput(const FileItem& objOutput)
     if (!fncEntryExists(objOutput)) {
         return OutputAnswer::Write;
     }
-    const int intAnswer = Dialogs().MessageBox(
-        objOutput.AbsolutePath() + QStringLiteral(" exists, do you want to overwrite it?"),
-        MessageCodes::kYesNoQuestion, QString());
+    const QString strName =
+        enuNaming == OutputNaming::FileName ? objOutput.Name() : objOutput.AbsolutePath();
+    const int intAnswer =
+        Dialogs().MessageBox(strName + QStringLiteral(" exists, do you want to overwrite it?"),
+                             MessageCodes::kYesNoQuestion, QString());
     return intAnswer == MessageCodes::kAnswerYes ? OutputAnswer::Write : OutputAnswer::Keep;
 }
 
