@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/imessage/IMessageExport.h"
 #include "export/media/MediaExport.h"
+#include "export/mms/MmsExport.h"
 #include "export/sms/SmsExport.h"
 
 void WdwMain::fncSavePhotos()
@@ -51,6 +53,7 @@ void WdwMain::fncSaveMMSReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveMMSReceived(*this);
 }
 
 void WdwMain::fncSaveMMSSent()
@@ -58,6 +61,7 @@ void WdwMain::fncSaveMMSSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveMMSSent(*this);
 }
 
 void WdwMain::fncSaveIMessageReceived()
@@ -65,6 +69,7 @@ void WdwMain::fncSaveIMessageReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveIMessageReceived(*this);
 }
 
 void WdwMain::fncSaveIMessageSent()
@@ -72,6 +77,7 @@ void WdwMain::fncSaveIMessageSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveIMessageSent(*this);
 }
 
 void WdwMain::fncSaveContacts()

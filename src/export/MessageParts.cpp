@@ -1,0 +1,343 @@
+#include "export/MessageParts.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+#include "backup/ClsBackupProfile.h"
+#include "backup/SharedHelpers.h"
+#include "backup/TextEscaping.h"
+#include "platform/FileCopy.h"
+#include "platform/TextWriter.h"
+
+namespace Export {
+
+namespace {
+
+const QString kMediaDomain = QStringLiteral("MediaDomain");
+const QString kPartsArea = QStringLiteral("Library/SMS/Parts/");
+const QString kMessagesArea = QStringLiteral("Library/SMS/");
+
+// The queries, with the message's key bound instead of written into the text.
+const QString kPiecesQuery =
+    QStringLiteral("select * from msg_pieces  where content_type is not null and message_id = ?");
+const QString kAttachmentsQuery = QStringLiteral(
+    "select * from attachment, message_attachment_join where message_id = ? and "
+    "attachment.ROWID = message_attachment_join.attachment_id");
+
+const QByteArray kBreak = QByteArrayLiteral("</br>");
+
+// The key under which the index keeps a path: its last component, case-folded.
+QString NameKey(QStringView strPath)
+{
+    return strPath.mid(strPath.lastIndexOf(u'/') + 1).toString().toCaseFolded();
+}
+
+bool IsMediaDomain(QByteArrayView bytDomain)
+{
+    const QByteArray bytMedia = kMediaDomain.toLatin1();
+    return bytDomain.size() == bytMedia.size() &&
+           qstrnicmp(bytDomain.data(), bytDomain.size(), bytMedia.constData(), bytMedia.size()) ==
+               0;
+}
+
+bool IsPicture(const QString& strExtension)
+{
+    for (const char* pPicture : {"jpg", "jpeg", "bmp", "gif", "png"}) {
+        if (strExtension.compare(QLatin1String(pPicture), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameText(const QString& strA, QStringView strB)
+{
+    return strA.compare(strB, Qt::CaseInsensitive) == 0;
+}
+
+// The message's key as the number that is bound into the lookups; nothing when it is no whole
+// number.
+std::optional<qint64> MessageKey(const QString& strMessageKey)
+{
+    bool blnNumber = false;
+    const qint64 intKey = strMessageKey.toLongLong(&blnNumber);
+    return blnNumber ? std::optional<qint64>(intKey) : std::nullopt;
+}
+
+}  // namespace
+
+MessageFileIndex::MessageFileIndex(const QList<ClsData>& clsRecords)
+{
+    for (const ClsData& record : clsRecords) {
+        if (!IsMediaDomain(record.bytDomain())) {
+            continue;
+        }
+        const QString strPath = record.strPath();
+        if (!strPath.contains(kMessagesArea, Qt::CaseInsensitive)) {
+            continue;
+        }
+        dtnByName[NameKey(strPath)].append(record);
+    }
+}
+
+QList<ClsData> MessageFileIndex::Find(const QString& strName, QStringView strArea) const
+{
+    QList<ClsData> clsFound;
+    if (strName.isEmpty()) {
+        return clsFound;
+    }
+    const auto it = dtnByName.constFind(NameKey(strName));
+    if (it == dtnByName.constEnd()) {
+        return clsFound;
+    }
+    for (const ClsData& record : it.value()) {
+        const QString strPath = record.strPath();
+        if (!strPath.contains(strArea, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const qsizetype intBefore = strPath.size() - strName.size() - 1;
+        const bool blnWhole =
+            SameText(strPath, strName) ||
+            (intBefore >= 0 && strPath.at(intBefore) == u'/' &&
+             strName.compare(QStringView(strPath).mid(intBefore + 1), Qt::CaseInsensitive) == 0);
+        if (blnWhole) {
+            clsFound.append(record);
+        }
+    }
+    return clsFound;
+}
+
+QString fncAttachmentRelativePath(const QString& strFilename)
+{
+    if (strFilename.startsWith(QStringLiteral("~/"))) {
+        return strFilename.mid(2);
+    }
+    if (strFilename.startsWith(u'/')) {
+        const qsizetype intArea = strFilename.indexOf(kMessagesArea, 0, Qt::CaseInsensitive);
+        if (intArea >= 0) {
+            return strFilename.mid(intArea);
+        }
+    }
+    return strFilename;
+}
+
+QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCopyName,
+                          const QString& strExtension)
+{
+    // Percent-encoding leaves only letters, digits, "-._~" and "%": nothing that could end the
+    // quoted attribute or start markup, so the value needs no further escaping.
+    const QByteArray bytTarget =
+        QUrl::toPercentEncoding(strDataFolderName) + '/' + QUrl::toPercentEncoding(strCopyName);
+    if (IsPicture(strExtension)) {
+        return QByteArrayLiteral("<img src='") + bytTarget + QByteArrayLiteral("' />") + kBreak;
+    }
+    return QByteArrayLiteral("<a href='") + bytTarget + QByteArrayLiteral("'>") +
+           fncHtmlEscape(strCopyName).toUtf8() + QByteArrayLiteral("</a>") + kBreak;
+}
+
+MessagePartLookups::MessagePartLookups(const QString& strProfilePath,
+                                       const QList<ClsData>& clsRecords)
+    : strProfilePath(strProfilePath), objIndex(clsRecords)
+{}
+
+Status MessagePartLookups::CopyStatus() const
+{
+    if (intFailed == 0) {
+        return Status::OK();
+    }
+    return Status::IoError(
+        QStringLiteral(
+            "%1 of %2 files of the messages could not be copied into the data folder.\n%3")
+            .arg(intFailed)
+            .arg(dtnCopied.size())
+            .arg(strFirstFailure));
+}
+
+RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
+                                      const QString& strSql, const QStringList& clsColumns,
+                                      const QString& strMessageKey)
+{
+    const std::optional<qint64> intKey = MessageKey(strMessageKey);
+    if (!intKey.has_value()) {
+        return nullptr;
+    }
+    if (!lookup.blnTried) {
+        lookup.blnTried = true;
+        std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql, {*intKey});
+        if (!objCursor.has_value()) {
+            return nullptr;
+        }
+        for (const QString& strColumn : clsColumns) {
+            const int intColumn = objCursor->ColumnIndex(strColumn);
+            if (intColumn < 0) {
+                return nullptr;
+            }
+            lookup.clsColumns.append(intColumn);
+        }
+        lookup.objCursor = std::move(objCursor);
+        return &*lookup.objCursor;
+    }
+    if (!lookup.objCursor.has_value() || !lookup.objCursor->Requery({*intKey})) {
+        return nullptr;
+    }
+    return &*lookup.objCursor;
+}
+
+bool MessagePartLookups::CopyFirstStored(const QList<ClsData>& clsRecords,
+                                         const FileItem& objDataFolder, const QString& strCopyName)
+{
+    if (const auto it = dtnCopied.constFind(strCopyName); it != dtnCopied.constEnd()) {
+        return it.value();
+    }
+    bool blnLanded = false;
+    bool blnTried = false;
+    for (const ClsData& record : clsRecords) {
+        const std::optional<FileItem> objSource =
+            FileItem::FromPath(strProfilePath + record.StoredFileName());
+        if (!objSource.has_value() || !objSource->Exists()) {
+            continue;
+        }
+        blnTried = true;
+        const Status status = fncCopyFileReplacing(*objSource, objDataFolder.Child(strCopyName));
+        if (status.ok()) {
+            blnLanded = true;
+        } else {
+            if (intFailed == 0) {
+                strFirstFailure = status.message();
+            }
+            ++intFailed;
+        }
+        break;
+    }
+    if (blnTried) {
+        dtnCopied.insert(strCopyName, blnLanded);
+    }
+    return blnLanded;
+}
+
+void MessagePartLookups::ShowCopy(const QList<ClsData>& clsRecords, TextWriter& objWriter,
+                                  const QString& strDataFolderName, const FileItem& objDataFolder,
+                                  const QString& strCopyName, const QString& strExtension,
+                                  QSet<QString>& clsShown)
+{
+    if (clsShown.contains(strCopyName)) {
+        return;
+    }
+    if (CopyFirstStored(clsRecords, objDataFolder, strCopyName)) {
+        objWriter.WriteBytes(fncPartSnippet(strDataFolderName, strCopyName, strExtension));
+        clsShown.insert(strCopyName);
+    }
+}
+
+void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
+                       TextWriter& objWriter, const QString& strDataFolderName,
+                       const FileItem& objDataFolder, MessagePartLookups& lookups)
+{
+    RecordCursor* objParts = lookups.Run(
+        lookups.objPieces, objDatabase, kPiecesQuery,
+        {QStringLiteral("content_type"), QStringLiteral("content_loc"), QStringLiteral("data"),
+         QStringLiteral("message_id"), QStringLiteral("part_id")},
+        strMessageKey);
+    if (objParts == nullptr) {
+        return;
+    }
+    const QList<int>& clsColumns = lookups.objPieces.clsColumns;
+    QSet<QString> clsShown;
+    for (; !objParts->EndOfFile(); objParts->MoveNext()) {
+        const QString strType = objParts->FieldAt(clsColumns.at(0)).StringValue();
+        if (SameText(strType, u"application/smil")) {
+            continue;
+        }
+        const QString strLocation = objParts->FieldAt(clsColumns.at(1)).StringValue();
+        if (strLocation.isEmpty()) {
+            continue;
+        }
+        if (SameText(strType, u"text/plain")) {
+            objWriter.WriteBytes(
+                fncHtmlEscape(objParts->FieldAt(clsColumns.at(2)).StringValue()).toUtf8() + kBreak);
+            continue;
+        }
+        const QString strExtension = fncExtensionFromFilename(strLocation);
+        const QString strName = objParts->FieldAt(clsColumns.at(3)).StringValue() + u'-' +
+                                objParts->FieldAt(clsColumns.at(4)).StringValue() + u'.' +
+                                strExtension;
+        lookups.ShowCopy(lookups.objIndex.Find(strName, kPartsArea), objWriter, strDataFolderName,
+                         objDataFolder, fncSafeFileName(strName), strExtension, clsShown);
+    }
+}
+
+void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
+                                TextWriter& objWriter, const QString& strDataFolderName,
+                                const FileItem& objDataFolder, MessagePartLookups& lookups)
+{
+    RecordCursor* objAttachments =
+        lookups.Run(lookups.objAttachments, objDatabase, kAttachmentsQuery,
+                    {QStringLiteral("ROWID"), QStringLiteral("filename")}, strMessageKey);
+    if (objAttachments == nullptr) {
+        return;
+    }
+    const QList<int>& clsColumns = lookups.objAttachments.clsColumns;
+    QSet<QString> clsShown;
+    for (; !objAttachments->EndOfFile(); objAttachments->MoveNext()) {
+        const QString strFilename = objAttachments->FieldAt(clsColumns.at(1)).StringValue();
+        const QString strExtension = fncExtensionFromFilename(strFilename);
+        const QString strName =
+            objAttachments->FieldAt(clsColumns.at(0)).StringValue() + u'.' + strExtension;
+        lookups.ShowCopy(
+            lookups.objIndex.Find(fncAttachmentRelativePath(strFilename), kMessagesArea), objWriter,
+            strDataFolderName, objDataFolder, fncSafeFileName(strName), strExtension, clsShown);
+    }
+}
+
+void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, qint32 intOSMajor,
+                             const QString& strQuery, const QString& strPartyColumn,
+                             MessagePartSource enuSource)
+{
+    MessageExportPlan objPlan;
+    objPlan.enuCount = kind.enuCount;
+    objPlan.strNoneFoundText = kind.strNoneFound.toString();
+    objPlan.strNamePrefix = kind.strNamePrefix.toString();
+    objPlan.strExtension = QStringLiteral("html");
+    objPlan.strDataFolderName = kind.strDataFolder.toString();
+    objPlan.intOSMajor = intOSMajor;
+    objPlan.strQuery = strQuery;
+    objPlan.strPartyColumn = strPartyColumn;
+    objPlan.bytBeginning = fncMessagePageHeader(
+        kind.strTitle.toString(),
+        QStringLiteral("border=1 cellpadding=3 cellspacing=1 rules=ROWS frame=BOX"));
+    objPlan.bytEnd = fncMessagePageEnd();
+    objPlan.strBannerText = kind.strBanner.toString();
+    const MessageDirection enuDirection = kind.enuDirection;
+
+    // Made when the rows begin, shared by the row writer and the check after the rows.
+    auto objLookups = std::make_shared<std::optional<MessagePartLookups>>();
+    objPlan.fncBeginRows = [&objHost, objLookups, enuDirection, enuSource](
+                               SqlDatabase&, const FileItem*) -> MessageRowWriter {
+        const ClsBackupProfile* objProfile = objHost.SelectedProfile();
+        objLookups->emplace(objProfile != nullptr ? objProfile->strPath() : QString(),
+                            objHost.Manifest().clsData);
+        return [objLookups, enuDirection, enuSource](const MessageRowContext& ctx) {
+            ctx.objWriter.WriteBytes(fncMessageRowStart(enuDirection, ctx.objRow.strDateTime,
+                                                        ctx.objRow.strParty, ctx.objRow.strText));
+            if (ctx.objDataFolder != nullptr) {
+                const QString strKey = ctx.objCursor.Field(QStringLiteral("ROWID")).StringValue();
+                if (enuSource == MessagePartSource::Pieces) {
+                    fncWriteMMSPieces(ctx.objDatabase, strKey, ctx.objWriter, ctx.strDataFolderName,
+                                      *ctx.objDataFolder, **objLookups);
+                } else {
+                    fncWriteMessageAttachments(ctx.objDatabase, strKey, ctx.objWriter,
+                                               ctx.strDataFolderName, *ctx.objDataFolder,
+                                               **objLookups);
+                }
+            }
+            ctx.objWriter.WriteBytes(fncMessageRowEnd());
+        };
+    };
+    objPlan.fncAfterRows = [objLookups]() {
+        return objLookups->has_value() ? (*objLookups)->CopyStatus() : Status::OK();
+    };
+    fncRunMessageExport(objHost, objPlan);
+}
+
+}  // namespace Export
