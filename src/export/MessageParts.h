@@ -142,8 +142,8 @@ enum class MessagePartSource {
 // What one export of a page of messages with their files has of its own.
 struct MessagePageKind
 {
-    MessageDirection enuDirection;
-    CountKind enuCount;
+    MessageDirection enuDirection = MessageDirection::Received;
+    CountKind enuCount = CountKind::MMSReceived;
     QStringView strNoneFound;   // the note when there is nothing to export
     QStringView strNamePrefix;  // the page is named this + the device name + ".html"
     QStringView strDataFolder;  // the folder of the copies beside the page

@@ -305,6 +305,48 @@ TEST(MmsExport, BadPartsGiveNoPartsAndTheExportGoesOn)
     }
 }
 
+// Names made of database text never lead out of the data folder: "/" and NUL become "_" (the
+// extension of "a.b/../../c" is "/c"), and the page links to each copy by its percent-encoded
+// name.
+TEST(MmsExport, HostileNamesStayInsideTheDataFolder)
+{
+    World world;
+    intOSVersionMajor = 5;
+    world.Messages(
+        "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, address TEXT, date INTEGER, text TEXT,"
+        "  flags INTEGER);"
+        "CREATE TABLE msg_pieces (message_id INTEGER, part_id TEXT, data TEXT,"
+        "  content_type TEXT, content_loc TEXT);"
+        "INSERT INTO message VALUES (34, '+1', 0, NULL, 2);"
+        "INSERT INTO msg_pieces VALUES (34, '1', NULL, 'image/jpeg', 'a.b/../../c'),"
+        "  (34, '../2', NULL, 'image/jpeg', 'x.jpg'),"
+        "  (34, '3', NULL, 'image/jpeg', 'x.a' || char(0) || 'b'),"
+        "  (34, '4', NULL, 'text/vcard', 'it''s #1 100%.v''c#f%');");
+    world.AddFile("MediaDomain", "Library/SMS/Parts/p/34-1./c", "one");
+    world.AddFile("MediaDomain", "Library/SMS/Parts/34-../2.jpg", "two");
+    world.AddFile("MediaDomain", QByteArray("Library/SMS/Parts/p/34-3.a\0b", 28), "three");
+    world.AddFile("MediaDomain", "Library/SMS/Parts/p/34-4.v'c#f%", "four");
+    world.objDialogs.AnswerFolder(world.objOutput.path());
+
+    Export::fncSaveMMSReceived(world.objHost);
+
+    EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("MMS_Received_Phone.html"))),
+              QByteArrayLiteral(HEAD("MMS Received") RECEIVED("1970-01-01 01:00:00", "+1")
+                                "<a href='MMS_Received_Data/34-1._c'>34-1._c</a></br>"
+                                "<img src='MMS_Received_Data/34-.._2.jpg' /></br>"
+                                "<a href='MMS_Received_Data/34-3.a_b'>34-3.a_b</a></br>"
+                                "<a href='MMS_Received_Data/34-4.v%27c%23f%25'>34-4.v'c#f%</a></br>"
+                                END_ROW END_PAGE));
+    EXPECT_EQ(world.FolderFiles(QStringLiteral("MMS_Received_Data")),
+              Files({{QStringLiteral("34-1._c"), "one"},
+                     {QStringLiteral("34-.._2.jpg"), "two"},
+                     {QStringLiteral("34-3.a_b"), "three"},
+                     {QStringLiteral("34-4.v'c#f%"), "four"}}));
+    EXPECT_EQ(world.OutputEntries(), QStringList({QStringLiteral("MMS_Received_Data"),
+                                                  QStringLiteral("MMS_Received_Phone.html")}));
+    EXPECT_EQ(world.objHost.intBanners, 1);
+}
+
 // The export's own notes: a count not above 0, and a query without rows, each without banner.
 TEST(MmsExport, NothingToExportGivesTheNoteOfTheDirection)
 {
