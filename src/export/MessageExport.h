@@ -67,11 +67,12 @@ struct MessageRowContext
 using MessageRowWriter = std::function<void(const MessageRowContext& ctx)>;
 
 // Called once, after the query gave its first row and before anything is written, with the
-// connected messages database and the data folder (nullptr when the export has none): prepares
-// what every row needs (lookups compiled once, indexes) and gives the row writer. Both borrowed
-// values stay valid until the last row is written.
-using MessageRowsBegin =
-    std::function<MessageRowWriter(SqlDatabase& objDatabase, const FileItem* objDataFolder)>;
+// message cursor (on its first row), the connected messages database and the data folder (nullptr
+// when the export has none): prepares what every row needs (columns looked up, lookups compiled
+// once, indexes) and gives the row writer. The borrowed values stay valid until the last row is
+// written.
+using MessageRowsBegin = std::function<MessageRowWriter(
+    const RecordCursor& objCursor, SqlDatabase& objDatabase, const FileItem* objDataFolder)>;
 
 // What one message export has of its own.
 struct MessageExportPlan

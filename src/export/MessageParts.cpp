@@ -18,7 +18,12 @@ const QString kMediaDomain = QStringLiteral("MediaDomain");
 const QString kPartsArea = QStringLiteral("Library/SMS/Parts/");
 const QString kMessagesArea = QStringLiteral("Library/SMS/");
 
-// The queries, with the message's key bound instead of written into the text.
+// The queries, with the message's key bound instead of written into the text, and the keys of the
+// messages for which they can give rows.
+const QString kPiecesKeysQuery =
+    QStringLiteral("select message_id from msg_pieces where content_type is not null");
+const QString kAttachmentsKeysQuery =
+    QStringLiteral("select message_id from message_attachment_join");
 const QString kPiecesQuery =
     QStringLiteral("select * from msg_pieces  where content_type is not null and message_id = ?");
 const QString kAttachmentsQuery = QStringLiteral(
@@ -155,30 +160,45 @@ Status MessagePartLookups::CopyStatus() const
 }
 
 RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
-                                      const QString& strSql, const QStringList& clsColumns,
-                                      const QString& strMessageKey)
+                                      const QString& strKeysSql, const QString& strSql,
+                                      const QStringList& clsColumns, const QString& strMessageKey)
 {
     const std::optional<qint64> intKey = MessageKey(strMessageKey);
     if (!intKey.has_value()) {
         return nullptr;
     }
-    if (!lookup.blnTried) {
-        lookup.blnTried = true;
-        std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql, {*intKey});
-        if (!objCursor.has_value()) {
+    if (!lookup.blnKeysRead) {
+        lookup.blnKeysRead = true;
+        std::optional<RecordCursor> objKeys = objDatabase.SQLSelect(strKeysSql);
+        if (!objKeys.has_value()) {
             return nullptr;
         }
-        for (const QString& strColumn : clsColumns) {
-            const int intColumn = objCursor->ColumnIndex(strColumn);
-            if (intColumn < 0) {
-                return nullptr;
+        for (; !objKeys->EndOfFile(); objKeys->MoveNext()) {
+            const CursorField field = objKeys->FieldAt(0);
+            if (!field.StringValue().isEmpty()) {
+                lookup.clsKeys.insert(field.IntegerValue());
             }
+        }
+        lookup.blnUsable = objKeys->status().ok();
+    }
+    if (!lookup.blnUsable || !lookup.clsKeys.contains(*intKey)) {
+        return nullptr;
+    }
+    if (!lookup.objCursor.has_value()) {
+        std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql, {*intKey});
+        lookup.blnUsable = objCursor.has_value();
+        for (const QString& strColumn : clsColumns) {
+            const int intColumn = lookup.blnUsable ? objCursor->ColumnIndex(strColumn) : -1;
+            lookup.blnUsable = intColumn >= 0;
             lookup.clsColumns.append(intColumn);
+        }
+        if (!lookup.blnUsable) {
+            return nullptr;
         }
         lookup.objCursor = std::move(objCursor);
         return &*lookup.objCursor;
     }
-    if (!lookup.objCursor.has_value() || !lookup.objCursor->Requery({*intKey})) {
+    if (!lookup.objCursor->Requery({*intKey})) {
         return nullptr;
     }
     return &*lookup.objCursor;
@@ -235,7 +255,7 @@ void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
                        const FileItem& objDataFolder, MessagePartLookups& lookups)
 {
     RecordCursor* objParts = lookups.Run(
-        lookups.objPieces, objDatabase, kPiecesQuery,
+        lookups.objPieces, objDatabase, kPiecesKeysQuery, kPiecesQuery,
         {QStringLiteral("content_type"), QStringLiteral("content_loc"), QStringLiteral("data"),
          QStringLiteral("message_id"), QStringLiteral("part_id")},
         strMessageKey);
@@ -272,7 +292,7 @@ void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMess
                                 const FileItem& objDataFolder, MessagePartLookups& lookups)
 {
     RecordCursor* objAttachments =
-        lookups.Run(lookups.objAttachments, objDatabase, kAttachmentsQuery,
+        lookups.Run(lookups.objAttachments, objDatabase, kAttachmentsKeysQuery, kAttachmentsQuery,
                     {QStringLiteral("ROWID"), QStringLiteral("filename")}, strMessageKey);
     if (objAttachments == nullptr) {
         return;
@@ -313,15 +333,17 @@ void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, q
     // Made when the rows begin, shared by the row writer and the check after the rows.
     auto objLookups = std::make_shared<std::optional<MessagePartLookups>>();
     objPlan.fncBeginRows = [&objHost, objLookups, enuDirection, enuSource](
-                               SqlDatabase&, const FileItem*) -> MessageRowWriter {
+                               const RecordCursor& objCursor, SqlDatabase&,
+                               const FileItem*) -> MessageRowWriter {
         const ClsBackupProfile* objProfile = objHost.SelectedProfile();
         objLookups->emplace(objProfile != nullptr ? objProfile->strPath() : QString(),
                             objHost.Manifest().clsData);
-        return [objLookups, enuDirection, enuSource](const MessageRowContext& ctx) {
+        const int intKeyColumn = objCursor.ColumnIndex(QStringLiteral("ROWID"));
+        return [objLookups, enuDirection, enuSource, intKeyColumn](const MessageRowContext& ctx) {
             ctx.objWriter.WriteBytes(fncMessageRowStart(enuDirection, ctx.objRow.strDateTime,
                                                         ctx.objRow.strParty, ctx.objRow.strText));
             if (ctx.objDataFolder != nullptr) {
-                const QString strKey = ctx.objCursor.Field(QStringLiteral("ROWID")).StringValue();
+                const QString strKey = ctx.objCursor.FieldAt(intKeyColumn).StringValue();
                 if (enuSource == MessagePartSource::Pieces) {
                     fncWriteMMSPieces(ctx.objDatabase, strKey, ctx.objWriter, ctx.strDataFolderName,
                                       *ctx.objDataFolder, **objLookups);

@@ -75,20 +75,25 @@ class MessagePartLookups
     friend void fncWriteMessageAttachments(SqlDatabase&, const QString&, TextWriter&,
                                            const QString&, const FileItem&, MessagePartLookups&);
 
-    // A lookup run for each message: compiled the first time, run again with the next message's
+    // A lookup run for each message that has rows in its table: the keys of those messages are
+    // read once; the lookup is compiled for the first of them and run again with the next one's
     // key afterwards.
     struct Lookup
     {
-        bool blnTried = false;
+        bool blnKeysRead = false;
+        bool blnUsable = false;  // false once a table or column turned out to be missing
+        QSet<qint64> clsKeys;    // the messages that have rows (it may hold a few that have none)
         std::optional<RecordCursor> objCursor;
         QList<int> clsColumns;  // the indexes of the columns the writer reads, in its order
     };
 
-    // Runs the lookup for the message strMessageKey (bound as a whole number), on the first row of
-    // its result; nullptr when the key is no whole number or the lookup cannot run (a table or
-    // one of clsColumns missing: then it is never tried again).
-    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const QString& strSql,
-                      const QStringList& clsColumns, const QString& strMessageKey);
+    // Runs the lookup strSql for the message strMessageKey (bound as a whole number), on the
+    // first row of its result; nullptr when the key is no whole number, when strKeysSql (the
+    // keys of the messages that have rows) does not give it, or when the lookup cannot run (a
+    // table or one of clsColumns missing: then it is never tried again).
+    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql,
+                      const QString& strSql, const QStringList& clsColumns,
+                      const QString& strMessageKey);
 
     // Copies the stored file of the first record of clsRecords whose file the backup holds into
     // the data folder as strCopyName (already one safe name), once per export, and writes its
