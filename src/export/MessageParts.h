@@ -38,7 +38,7 @@ class MessageFileIndex
     QList<ClsData> Find(const QString& strName, QStringView strArea) const;
 
   private:
-    // Lowercased last path component -> the records of that name, in manifest order.
+    // Case-folded last path component -> the records of that name, in manifest order.
     QHash<QString, QList<ClsData>> dtnByName;
 };
 
