@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "backup/ClsBackupProfile.h"
@@ -38,12 +39,24 @@ QString NameKey(QStringView strPath)
     return strPath.mid(strPath.lastIndexOf(u'/') + 1).toString().toCaseFolded();
 }
 
+char AsciiLower(char chr)
+{
+    return chr >= 'A' && chr <= 'Z' ? static_cast<char>(chr - 'A' + 'a') : chr;
+}
+
+// Whether bytText holds bytPart, ASCII letter case ignored (bytPart is ASCII). Works on the stored
+// bytes, so the records that cannot match are passed over without being decoded.
+bool ContainsCaseless(QByteArrayView bytText, QByteArrayView bytPart)
+{
+    return std::search(bytText.begin(), bytText.end(), bytPart.begin(), bytPart.end(),
+                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }) !=
+           bytText.end();
+}
+
 bool IsMediaDomain(QByteArrayView bytDomain)
 {
-    const QByteArray bytMedia = kMediaDomain.toLatin1();
-    return bytDomain.size() == bytMedia.size() &&
-           qstrnicmp(bytDomain.data(), bytDomain.size(), bytMedia.constData(), bytMedia.size()) ==
-               0;
+    static const QByteArray bytMedia = kMediaDomain.toLatin1();
+    return bytDomain.size() == bytMedia.size() && ContainsCaseless(bytDomain, bytMedia);
 }
 
 bool IsPicture(const QString& strExtension)
@@ -74,15 +87,14 @@ std::optional<qint64> MessageKey(const QString& strMessageKey)
 
 MessageFileIndex::MessageFileIndex(const QList<ClsData>& clsRecords)
 {
+    static const QByteArray bytArea = kMessagesArea.toLatin1();
     for (const ClsData& record : clsRecords) {
-        if (!IsMediaDomain(record.bytDomain())) {
+        const QByteArrayView bytPath = record.bytPath();
+        if (!IsMediaDomain(record.bytDomain()) || !ContainsCaseless(bytPath, bytArea)) {
             continue;
         }
-        const QString strPath = record.strPath();
-        if (!strPath.contains(kMessagesArea, Qt::CaseInsensitive)) {
-            continue;
-        }
-        dtnByName[NameKey(strPath)].append(record);
+        const QByteArrayView bytName = bytPath.sliced(bytPath.lastIndexOf('/') + 1);
+        dtnByName[ClsData::DecodeText(bytName).toCaseFolded()].append(record);
     }
 }
 
