@@ -4,24 +4,14 @@
 // tool's is printed.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <map>
-#include <string>
+#include <utility>
 
+#include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/sms/SmsExport.h"
-#include "platform/ScriptedDialogs.h"
 #include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
 
@@ -72,21 +62,9 @@ const QString kNewQuery = QStringLiteral(
     "from message_attachment_join)) and message.handle_id = handle.ROWID");
 const QString kOldQuery = QStringLiteral("select * from message where text != \"\" and flags = 2");
 
-// Where the databases and the outputs go: a folder in memory when the system has one, so that the
-// runs compare the work of the export and of sqlite3 and not the disk. (On a disk the export also
-// waits once for its file to reach the disk before it replaces the earlier one; sqlite3 does not.)
-QString TempTemplate()
-{
-    const QFileInfo objShm(QStringLiteral("/dev/shm"));
-    if (objShm.isDir() && objShm.isWritable()) {
-        return QStringLiteral("/dev/shm/bench_sms-XXXXXX");
-    }
-    return QDir::tempPath() + QStringLiteral("/bench_sms-XXXXXX");
-}
-
 struct Fixture
 {
-    QTemporaryDir objTemp{TempTemplate()};
+    QTemporaryDir objTemp{ExportBench::TempTemplate(QStringLiteral("bench_sms"))};
     QString strOldProfile;
     QString strNewProfile;
     QString strOutput;  // the folder the exports write into
@@ -115,38 +93,7 @@ const Fixture& Profiles()
     return objFixture;
 }
 
-QString ImmutableUri(const QString& strPath)
-{
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")) +
-           QStringLiteral("?immutable=1");
-}
-
-// One export of the received SMS in the format; false when it did not write every message.
-bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
-{
-    objHost.clsProgressValues.clear();
-    ScriptedDialogs objDialogs;
-    objDialogs.AnswerMenu(strFormat);
-    objDialogs.AnswerFolder(strFolder);
-    Export::fncSaveSMSReceived(objHost);
-    return objHost.clsProgressValues.size() == kMessages + 1 && objDialogs.intUnanswered == 0 &&
-           objHost.intBanners > 0;
-}
-
-// One sqlite3 process writing the query's rows into a file in its own HTML or CSV mode.
-bool RunCli(const QStringList& clsArguments, const QString& strFile)
-{
-    QProcess process;
-    process.setStandardOutputFile(strFile, QIODevice::Truncate);
-    process.start(QStringLiteral("sqlite3"), clsArguments);
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
-           QFileInfo(strFile).size() > 0;
-}
-
-// Each iteration runs the export and then sqlite3 on the same rows, so that both meet the same
-// load of the machine. The iteration's time is the export's; the counters give both means and
-// their ratio.
+// One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).
 void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
 {
     const Fixture& objFixture = Profiles();
@@ -158,7 +105,7 @@ void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
     const QStringList clsArguments = {
         QStringLiteral("-readonly"), QStringLiteral("-batch"),
         strFormat == QStringLiteral("HTML") ? QStringLiteral("-html") : QStringLiteral("-csv"),
-        ImmutableUri(strProfile + BackupDatabases::kMessages),
+        ExportBench::ImmutableUri(strProfile + BackupDatabases::kMessages),
         intOSMajor < 6 ? kOldQuery : kNewQuery};
     intOSVersionMajor = intOSMajor;
     blnBackupEncrypted = false;
@@ -167,33 +114,13 @@ void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
     objHost.strDeviceName = QStringLiteral("Phone");
     objHost.dtnCounts.insert(CountKind::SMSReceived, QString::number(kMessages));
 
-    qint64 intExportNs = 0;
-    qint64 intCliNs = 0;
-    for (auto _ : state) {
-        QFile::remove(strFile);
-        QElapsedTimer objTimer;
-        objTimer.start();
-        const bool blnExported = RunExport(objHost, strFormat, objFixture.strOutput);
-        const qint64 intExport = objTimer.nsecsElapsed();
-        objTimer.restart();
-        const bool blnCli = RunCli(clsArguments, strCliFile);
-        const qint64 intCli = objTimer.nsecsElapsed();
-        if (!blnExported || !blnCli) {
-            state.SkipWithError(blnExported ? "sqlite3 failed" : "the export failed");
-            break;
-        }
-        state.SetIterationTime(static_cast<double>(intExport) / 1e9);
-        intExportNs += intExport;
-        intCliNs += intCli;
-    }
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && intCliNs > 0) {
-        state.counters["export_ms"] = static_cast<double>(intExportNs) / 1e6 / dblIterations;
-        state.counters["sqlite3_ms"] = static_cast<double>(intCliNs) / 1e6 / dblIterations;
-        state.counters["ratio"] = static_cast<double>(intExportNs) / static_cast<double>(intCliNs);
-    }
-    state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
-    state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+    ExportBench::TimePairs(
+        state,
+        [&] {
+            return ExportBench::RunExport(objHost, Export::fncSaveSMSReceived, strFormat,
+                                          objFixture.strOutput, kMessages);
+        },
+        strFile, clsArguments, strCliFile);
 }
 
 void BM_SmsHtmlOldSchema(benchmark::State& state)
@@ -215,46 +142,6 @@ void BM_SmsCsvNewSchema(benchmark::State& state)
 {
     Pair(state, 6, QStringLiteral("CSV"));
 }
-
-// Keeps the median counters of every benchmark for the summary printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& clsRuns) override
-    {
-        ConsoleReporter::ReportRuns(clsRuns);
-        for (const Run& run : clsRuns) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                clsLines.push_back(
-                    Line{run.run_name.function_name, run.counters.at("export_ms").value,
-                         run.counters.at("sqlite3_ms").value, run.counters.at("ratio").value});
-            }
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf(
-            "\nMedians: time of the export / of sqlite3 writing the same 100,000 rows "
-            "(target: at most 2)\n");
-        for (const Line& line : clsLines) {
-            std::printf("  %-22s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
-                        line.dblExport, line.dblCli, line.dblRatio);
-        }
-    }
-
-  private:
-    struct Line
-    {
-        std::string strName;
-        double dblExport;
-        double dblCli;
-        double dblRatio;
-    };
-
-    std::vector<Line> clsLines;
-};
 
 }  // namespace
 
@@ -281,17 +168,5 @@ BENCHMARK(BM_SmsCsvNewSchema)
 
 int main(int argc, char** argv)
 {
-    // Local times in a zone with summer time, as on a user's machine.
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter objReporter;
-    benchmark::RunSpecifiedBenchmarks(&objReporter);
-    objReporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return ExportBench::Main(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/calendar/CalendarExport.h"
 #include "export/imessage/IMessageExport.h"
 #include "export/media/MediaExport.h"
 #include "export/mms/MmsExport.h"
@@ -92,6 +93,7 @@ void WdwMain::fncSaveCalendar()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveCalendar(*this);
 }
 
 void WdwMain::fncSaveCallHistory()

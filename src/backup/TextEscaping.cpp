@@ -1,11 +1,21 @@
 #include "backup/TextEscaping.h"
 
+#include <algorithm>
+
 namespace {
 
 // Backslash, comma and semicolon escaped with a backslash, line breaks as "\n": the TEXT rules
 // that vCard and iCalendar share.
 QString EscapeDirectoryText(const QString& strText)
 {
+    // Most values need nothing: they come back as they are, without a copy.
+    const bool blnPlain = std::none_of(strText.cbegin(), strText.cend(), [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c == u'\\' || c == u',' || c == u';' || c == u'\r' || c == u'\n';
+    });
+    if (blnPlain) {
+        return strText;
+    }
     QString strOut;
     strOut.reserve(strText.size() + strText.size() / 8);
     for (qsizetype i = 0; i < strText.size(); ++i) {

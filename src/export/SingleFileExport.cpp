@@ -100,8 +100,9 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     }
 
     const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
-    const ExportRows objRows{objDatabase, *objCursor, pDataFolder, objPlan.strDataFolderName,
-                             objHost};
+    Status objRowStatus;
+    const ExportRows objRows{objDatabase, *objCursor,  pDataFolder, objPlan.strDataFolderName,
+                             objHost,     objRowStatus};
     ExportRowWriter fncWriteRow;
     if (const Status status = objPlan.fncBeginRows(objRows, &fncWriteRow); !status.ok()) {
         ShowUnreadable(objPlan, status);
@@ -120,17 +121,21 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
-    while (!objCursor->EndOfFile() && objWriter.status().ok()) {
+    while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok()) {
         fncWriteRow(objWriter);
         objCursor->MoveNext();
         objHost.SetProgress(fncExportProgress(intRowIndex, intRowCount));
         ++intRowIndex;
         objHost.Yield();
     }
+    // When the walk broke off, a partial file must not replace the earlier one. The writer is
+    // dropped unclosed, which leaves the file system as it was.
     if (!objCursor->status().ok()) {
-        // The walk broke off: a partial file must not replace the earlier one. The writer is
-        // dropped unclosed, which leaves the file system as it was.
         ShowUnreadable(objPlan, objCursor->status());
+        return std::nullopt;
+    }
+    if (!objRowStatus.ok()) {
+        ShowUnreadable(objPlan, objRowStatus);
         return std::nullopt;
     }
     objWriter.WriteBytes(objPlan.bytEnd);

@@ -43,6 +43,9 @@ struct ExportRows
     // The data folder's name as the output links to it (empty when there is none).
     const QString& strDataFolderName;
     ExportHost& objHost;
+    // Ok while the rows can be read. A row writer whose own lookups fail sets it: the export then
+    // ends as when the query's rows break off (stop box, nothing written, no banner).
+    Status& objRowStatus;
 };
 
 // Writes the row on which rows.objCursor stands to objWriter. Write errors need no handling here:

@@ -291,6 +291,30 @@ CursorField RecordCursor::FieldAt(int intColumn) const
     return field;
 }
 
+QString RecordCursor::StringAt(int intColumn) const
+{
+    if (!blnOnRow || objStatement == nullptr || intColumn < 0 ||
+        intColumn >= sqlite3_column_count(objStatement.get())) {
+        return QString();
+    }
+    sqlite3_stmt* pStatement = objStatement.get();
+    if (sqlite3_column_type(pStatement, intColumn) == SQLITE_NULL) {
+        return QString();
+    }
+    const auto* pText = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, intColumn));
+    const int intBytes = sqlite3_column_bytes(pStatement, intColumn);
+    return pText != nullptr ? QString::fromUtf8(pText, intBytes) : QString();
+}
+
+qint64 RecordCursor::IntegerAt(int intColumn) const
+{
+    if (!blnOnRow || objStatement == nullptr || intColumn < 0 ||
+        intColumn >= sqlite3_column_count(objStatement.get())) {
+        return 0;
+    }
+    return sqlite3_column_int64(objStatement.get(), intColumn);
+}
+
 void RecordCursor::Close()
 {
     objStatement.reset();

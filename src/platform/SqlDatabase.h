@@ -84,6 +84,11 @@ class RecordCursor
     // names no column reads as a missing column.
     CursorField FieldAt(int intColumn) const;
 
+    // FieldAt(intColumn).StringValue() and FieldAt(intColumn).IntegerValue(), each without
+    // reading the value in the other form: for loops over many rows that need only one of them.
+    QString StringAt(int intColumn) const;
+    qint64 IntegerAt(int intColumn) const;
+
     // Runs the same statement again with other values for its parameters, without compiling it
     // anew: a lookup made once per export with SqlDatabase::SQLSelect is run per row this way.
     // The cursor then stands on the first row of the new result, its count and status start

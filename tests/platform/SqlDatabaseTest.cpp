@@ -98,7 +98,8 @@ TEST_F(SqlDatabaseTest, CursorStandsOnTheFirstRowAndWalksToTheEnd)
     cursor->Close();
 }
 
-// A column looked up once by name reads in every row as Field reads it by name.
+// A column looked up once by name reads in every row as Field reads it by name, also through
+// StringAt and IntegerAt.
 TEST_F(SqlDatabaseTest, ColumnIndexAndFieldAtReadAsFieldDoes)
 {
     std::optional<RecordCursor> cursor = database.SQLSelect(
@@ -117,12 +118,21 @@ TEST_F(SqlDatabaseTest, ColumnIndexAndFieldAtReadAsFieldDoes)
             EXPECT_EQ(byIndex.Exists(), byName.Exists()) << strName.toStdString();
             EXPECT_EQ(byIndex.StringValue(), byName.StringValue()) << strName.toStdString();
             EXPECT_EQ(byIndex.IntegerValue(), byName.IntegerValue()) << strName.toStdString();
+            const int intColumn = cursor->ColumnIndex(strName);
+            EXPECT_EQ(cursor->IntegerAt(intColumn), byName.IntegerValue()) << strName.toStdString();
+            EXPECT_EQ(cursor->StringAt(intColumn), byName.StringValue()) << strName.toStdString();
+            EXPECT_EQ(cursor->StringAt(intColumn).isNull(), byName.StringValue().isNull())
+                << strName.toStdString();
         }
         for (const int intOutside : {-1, 6, 1000}) {
             EXPECT_FALSE(cursor->FieldAt(intOutside).Exists()) << intOutside;
+            EXPECT_EQ(cursor->IntegerAt(intOutside), 0) << intOutside;
+            EXPECT_TRUE(cursor->StringAt(intOutside).isEmpty()) << intOutside;
         }
     }
     EXPECT_FALSE(cursor->FieldAt(0).Exists()) << "past the last row";
+    EXPECT_EQ(cursor->IntegerAt(0), 0) << "past the last row";
+    EXPECT_TRUE(cursor->StringAt(0).isEmpty()) << "past the last row";
 }
 
 TEST_F(SqlDatabaseTest, FieldKeepsItsValueAfterTheCursorMoves)
