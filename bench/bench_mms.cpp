@@ -380,7 +380,7 @@ BENCHMARK(BM_MmsExportManifestSizesAndCp)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_IMessageHtmlOnDisk)
     ->Unit(benchmark::kMillisecond)
