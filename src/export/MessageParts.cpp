@@ -33,10 +33,10 @@ const QString kAttachmentsQuery = QStringLiteral(
 
 const QByteArray kBreak = QByteArrayLiteral("</br>");
 
-// The key under which the index keeps a path: its last component, case-folded.
-QString NameKey(QStringView strPath)
+// The key under which the index keeps a name: its case-folded text as UTF-8.
+QByteArray NameKey(QStringView strName)
 {
-    return strPath.mid(strPath.lastIndexOf(u'/') + 1).toString().toCaseFolded();
+    return strName.toString().toCaseFolded().toUtf8();
 }
 
 char AsciiLower(char chr)
@@ -88,13 +88,19 @@ std::optional<qint64> MessageKey(const QString& strMessageKey)
 MessageFileIndex::MessageFileIndex(const QList<ClsData>& clsRecords)
 {
     static const QByteArray bytArea = kMessagesArea.toLatin1();
+    dtnByName.reserve(clsRecords.size() / 2);
     for (const ClsData& record : clsRecords) {
         const QByteArrayView bytPath = record.bytPath();
         if (!IsMediaDomain(record.bytDomain()) || !ContainsCaseless(bytPath, bytArea)) {
             continue;
         }
         const QByteArrayView bytName = bytPath.sliced(bytPath.lastIndexOf('/') + 1);
-        dtnByName[ClsData::DecodeText(bytName).toCaseFolded()].append(record);
+        // An ASCII name folds to its lowercase bytes; only other names are decoded.
+        const bool blnAscii =
+            std::all_of(bytName.begin(), bytName.end(), [](char chr) { return (chr & 0x80) == 0; });
+        dtnByName[blnAscii ? bytName.toByteArray().toLower()
+                           : NameKey(ClsData::DecodeText(bytName))]
+            .append(record);
     }
 }
 
@@ -104,7 +110,8 @@ QList<ClsData> MessageFileIndex::Find(const QString& strName, QStringView strAre
     if (strName.isEmpty()) {
         return clsFound;
     }
-    const auto it = dtnByName.constFind(NameKey(strName));
+    const auto it =
+        dtnByName.constFind(NameKey(QStringView(strName).sliced(strName.lastIndexOf(u'/') + 1)));
     if (it == dtnByName.constEnd()) {
         return clsFound;
     }

@@ -38,8 +38,8 @@ class MessageFileIndex
     QList<ClsData> Find(const QString& strName, QStringView strArea) const;
 
   private:
-    // Case-folded last path component -> the records of that name, in manifest order.
-    QHash<QString, QList<ClsData>> dtnByName;
+    // Last path component, case-folded, as UTF-8 -> the records of that name, in manifest order.
+    QHash<QByteArray, QList<ClsData>> dtnByName;
 };
 
 // An attachment's stored "filename" as a path inside the profile's "MediaDomain": a leading "~/"
