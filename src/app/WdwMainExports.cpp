@@ -4,7 +4,9 @@
 
 #include "app/WdwMain.h"
 #include "export/calendar/CalendarExport.h"
+#include "export/imessage/IMessageExport.h"
 #include "export/media/MediaExport.h"
+#include "export/mms/MmsExport.h"
 #include "export/records/BookmarksExport.h"
 #include "export/records/CallHistoryExport.h"
 #include "export/records/NotesExport.h"
@@ -55,6 +57,7 @@ void WdwMain::fncSaveMMSReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveMMSReceived(*this);
 }
 
 void WdwMain::fncSaveMMSSent()
@@ -62,6 +65,7 @@ void WdwMain::fncSaveMMSSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveMMSSent(*this);
 }
 
 void WdwMain::fncSaveIMessageReceived()
@@ -69,6 +73,7 @@ void WdwMain::fncSaveIMessageReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveIMessageReceived(*this);
 }
 
 void WdwMain::fncSaveIMessageSent()
@@ -76,6 +81,7 @@ void WdwMain::fncSaveIMessageSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveIMessageSent(*this);
 }
 
 void WdwMain::fncSaveContacts()

@@ -107,6 +107,12 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         fncShowUnwritable(status);
         return std::nullopt;
     }
+    if (objPlan.fncAfterRows) {
+        if (const Status status = objPlan.fncAfterRows(); !status.ok()) {
+            ShowStop(status.message());
+            return std::nullopt;
+        }
+    }
     return objOutput;
 }
 
