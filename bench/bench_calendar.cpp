@@ -4,15 +4,11 @@
 // runs the ratio of each export's time to the tool's is printed.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/calendar/CalendarExport.h"
 #include "support/FakeExportHost.h"
-#include "support/SqlFixture.h"
 
 namespace {
 
@@ -55,41 +51,25 @@ const QString kJoinQuery = QStringLiteral(
     " left join Recurrence r on r.owner_id = c.ROWID"
     " left join Location l on l.ROWID = c.location_id");
 
-struct Fixture
+const ExportBench::Place& Profile(bool blnOnDisk)
 {
-    explicit Fixture(bool blnOnDisk)
-        : objTemp(ExportBench::TempTemplate(QStringLiteral("bench_calendar"), blnOnDisk))
-    {
-        strProfile = objTemp.path() + QStringLiteral("/profile/");
-        strOutput = objTemp.path() + QStringLiteral("/out");
-        QDir().mkpath(strOutput);
-        QDir().mkpath(strProfile);
-        const Status status = fncCreateDatabase(strProfile + BackupDatabases::kCalendar,
-                                                QString::fromUtf8(kCalendar));
-        if (!status.ok()) {
-            qFatal("cannot create the calendar database: %s", qPrintable(status.message()));
-        }
-    }
-
-    QTemporaryDir objTemp;
-    QString strProfile;
-    QString strOutput;  // the folder the exports write into
-};
-
-const Fixture& Profile(bool blnOnDisk)
-{
+    const auto Make = [](bool blnDisk) {
+        return ExportBench::Place(
+            ExportBench::TempTemplate(QStringLiteral("bench_calendar"), blnDisk),
+            {{QString(BackupDatabases::kCalendar), QString::fromUtf8(kCalendar)}});
+    };
     if (blnOnDisk) {
-        static const Fixture objDisk(true);
+        static const ExportBench::Place objDisk = Make(true);
         return objDisk;
     }
-    static const Fixture objMemory(false);
+    static const ExportBench::Place objMemory = Make(false);
     return objMemory;
 }
 
 // One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).
 void Pair(benchmark::State& state, const QString& strFormat, bool blnOnDisk)
 {
-    const Fixture& objFixture = Profile(blnOnDisk);
+    const ExportBench::Place& objFixture = Profile(blnOnDisk);
     const QString strExtension =
         strFormat == QStringLiteral("CSV") ? QStringLiteral("csv") : QStringLiteral("ics");
     const QString strFile =

@@ -3,13 +3,12 @@
 // at going first, after the file system has written out what the last one left (neither is timed).
 // The counters give the mean time of each and their ratio (export ÷ cp).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "ExportBench.h"
 #include "export/media/MediaExport.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
@@ -62,18 +61,6 @@ double ExportSeconds(FakeExportHost& host, const QString& strFolder)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-double CpSeconds(const QString& strProfile, const QString& strFolder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(QStringLiteral("cp"), {QStringLiteral("-r"), strProfile, strFolder});
-    process.waitForFinished(-1);
-    const double dblSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? dblSeconds
-                                                                                   : -1.0;
-}
-
 void BM_PhotoExportAgainstCp(benchmark::State& state)
 {
     const Fixture& fixture = Profile();
@@ -89,24 +76,16 @@ void BM_PhotoExportAgainstCp(benchmark::State& state)
 
     double dblExport = 0;
     double dblCp = 0;
-    bool blnExportFirst = true;
+    int intTurn = 0;
     for (auto _ : state) {
         QDir(strExport).removeRecursively();
         QDir(strCp).removeRecursively();
         QDir().mkpath(strExport);
-        ::sync();
         double dblExportThis = 0;
         double dblCpThis = 0;
-        if (blnExportFirst) {
-            dblExportThis = ExportSeconds(host, strExport);
-            ::sync();
-            dblCpThis = CpSeconds(fixture.strProfile, strCp);
-        } else {
-            dblCpThis = CpSeconds(fixture.strProfile, strCp);
-            ::sync();
-            dblExportThis = ExportSeconds(host, strExport);
-        }
-        blnExportFirst = !blnExportFirst;
+        ExportBench::RunInTurns(
+            intTurn++, {[&] { dblExportThis = ExportSeconds(host, strExport); },
+                        [&] { dblCpThis = ExportBench::CpSeconds(fixture.strProfile, strCp); }});
         if (dblCpThis < 0) {
             state.SkipWithError("cp failed");
             break;
@@ -121,12 +100,7 @@ void BM_PhotoExportAgainstCp(benchmark::State& state)
         dblCp += dblCpThis;
         state.SetIterationTime(dblExportThis);
     }
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && dblCp > 0) {
-        state.counters["export_ms"] = dblExport / dblIterations * 1000;
-        state.counters["cp_ms"] = dblCp / dblIterations * 1000;
-        state.counters["ratio"] = dblExport / dblCp;
-    }
+    ExportBench::SetRatioCounters(state, dblExport, dblCp, "cp_ms");
     state.SetBytesProcessed(state.iterations() * kPhotos * kPhotoBytes);
     QDir(strExport).removeRecursively();
     QDir(strCp).removeRecursively();
