@@ -21,6 +21,8 @@
 #include <ctime>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +72,19 @@ struct Place
     QString strProfile;
     QString strOutput;  // the folder the exports write into
 };
+
+// The place of the benchmark program strName on disk or in memory (see TempTemplate), made with
+// clsDatabases on first use and kept until the program ends.
+inline const Place& SharedPlace(const QString& strName, bool blnOnDisk,
+                                std::initializer_list<std::pair<QString, QString>> clsDatabases)
+{
+    static std::map<std::pair<QString, bool>, std::unique_ptr<Place>> clsPlaces;
+    std::unique_ptr<Place>& objPlace = clsPlaces[{strName, blnOnDisk}];
+    if (!objPlace) {
+        objPlace = std::make_unique<Place>(TempTemplate(strName, blnOnDisk), clsDatabases);
+    }
+    return *objPlace;
+}
 
 // The tables of the messages database in the newer layout, with 200 correspondents (handles 1 to
 // 200) and no messages yet.

@@ -51,36 +51,22 @@ const QString kJoinQuery = QStringLiteral(
     " left join Recurrence r on r.owner_id = c.ROWID"
     " left join Location l on l.ROWID = c.location_id");
 
-const ExportBench::Place& Profile(bool blnOnDisk)
-{
-    const auto Make = [](bool blnDisk) {
-        return ExportBench::Place(
-            ExportBench::TempTemplate(QStringLiteral("bench_calendar"), blnDisk),
-            {{QString(BackupDatabases::kCalendar), QString::fromUtf8(kCalendar)}});
-    };
-    if (blnOnDisk) {
-        static const ExportBench::Place objDisk = Make(true);
-        return objDisk;
-    }
-    static const ExportBench::Place objMemory = Make(false);
-    return objMemory;
-}
-
 // One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).
 void Pair(benchmark::State& state, const QString& strFormat, bool blnOnDisk)
 {
-    const ExportBench::Place& objFixture = Profile(blnOnDisk);
+    const ExportBench::Place& objPlace = ExportBench::SharedPlace(
+        QStringLiteral("bench_calendar"), blnOnDisk,
+        {{QString(BackupDatabases::kCalendar), QString::fromUtf8(kCalendar)}});
     const QString strExtension =
         strFormat == QStringLiteral("CSV") ? QStringLiteral("csv") : QStringLiteral("ics");
-    const QString strFile =
-        objFixture.strOutput + QStringLiteral("/Calendar_Phone.") + strExtension;
-    const QString strCliFile = objFixture.strOutput + QStringLiteral("/sqlite3.csv");
+    const QString strFile = objPlace.strOutput + QStringLiteral("/Calendar_Phone.") + strExtension;
+    const QString strCliFile = objPlace.strOutput + QStringLiteral("/sqlite3.csv");
     const QStringList clsArguments = {
         QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-csv"),
-        ExportBench::ImmutableUri(objFixture.strProfile + BackupDatabases::kCalendar), kJoinQuery};
+        ExportBench::ImmutableUri(objPlace.strProfile + BackupDatabases::kCalendar), kJoinQuery};
     blnBackupEncrypted = false;
     FakeExportHost objHost;
-    objHost.objProfile.emplace(QStringLiteral("Phone"), objFixture.strProfile);
+    objHost.objProfile.emplace(QStringLiteral("Phone"), objPlace.strProfile);
     objHost.strDeviceName = QStringLiteral("Phone");
     objHost.dtnCounts.insert(CountKind::Calendar, QString::number(kEvents));
 
@@ -88,7 +74,7 @@ void Pair(benchmark::State& state, const QString& strFormat, bool blnOnDisk)
         state,
         [&] {
             return ExportBench::RunExport(objHost, Export::fncSaveCalendar, strFormat,
-                                          objFixture.strOutput, kEvents);
+                                          objPlace.strOutput, kEvents);
         },
         strFile, clsArguments, strCliFile);
 }

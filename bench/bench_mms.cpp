@@ -194,27 +194,13 @@ void BM_MmsExportManifestSizesAndCp(benchmark::State& state)
     }
 }
 
-// The iMessage profile in the system's temporary folder (blnOnDisk) or in memory, made once.
-const ExportBench::Place& IMessagePlace(bool blnOnDisk)
-{
-    const auto Make = [](bool blnDisk) {
-        return ExportBench::Place(
-            ExportBench::TempTemplate(QStringLiteral("bench_mms"), blnDisk),
-            {{QString(BackupDatabases::kMessages), QString::fromUtf8(ExportBench::kMessageTables) +
-                                                       QString::fromUtf8(kIMessageMessages)}});
-    };
-    if (blnOnDisk) {
-        static const ExportBench::Place objDisk = Make(true);
-        return objDisk;
-    }
-    static const ExportBench::Place objMemory = Make(false);
-    return objMemory;
-}
-
 // One benchmark: the export timed against sqlite3 -html (ExportBench::TimePairs).
 void IMessagePair(benchmark::State& state, bool blnOnDisk)
 {
-    const ExportBench::Place& place = IMessagePlace(blnOnDisk);
+    const ExportBench::Place& place = ExportBench::SharedPlace(
+        QStringLiteral("bench_mms"), blnOnDisk,
+        {{QString(BackupDatabases::kMessages),
+          QString::fromUtf8(ExportBench::kMessageTables) + QString::fromUtf8(kIMessageMessages)}});
     intOSVersionMajor = 7;
     blnBackupEncrypted = false;
     FakeExportHost host;

@@ -55,24 +55,13 @@ const char* const kNotesSql =
 
 using ExportBench::Place;
 
-// A profile holding both databases, made once per place.
-Place MakePlace(bool blnOnDisk)
+// The profile holding both databases on disk or in memory, made once for each.
+const Place& Profile(bool blnOnDisk)
 {
-    return Place(ExportBench::TempTemplate(QStringLiteral("bench_records"), blnOnDisk),
-                 {{QString(BackupDatabases::kCallHistory), QString::fromUtf8(kCallsSql)},
-                  {QString(BackupDatabases::kNotes), QString::fromUtf8(kNotesSql)}});
-}
-
-const Place& OnDisk()
-{
-    static const Place objPlace = MakePlace(true);
-    return objPlace;
-}
-
-const Place& InMemory()
-{
-    static const Place objPlace = MakePlace(false);
-    return objPlace;
+    return ExportBench::SharedPlace(
+        QStringLiteral("bench_records"), blnOnDisk,
+        {{QString(BackupDatabases::kCallHistory), QString::fromUtf8(kCallsSql)},
+         {QString(BackupDatabases::kNotes), QString::fromUtf8(kNotesSql)}});
 }
 
 FakeExportHost Host(const Place& place)
@@ -124,12 +113,12 @@ void CallsAgainstSqlite3(benchmark::State& state, const Place& place)
 
 void BM_CallHistoryOnDisk(benchmark::State& state)
 {
-    CallsAgainstSqlite3(state, OnDisk());
+    CallsAgainstSqlite3(state, Profile(true));
 }
 
 void BM_CallHistoryInMemory(benchmark::State& state)
 {
-    CallsAgainstSqlite3(state, InMemory());
+    CallsAgainstSqlite3(state, Profile(false));
 }
 
 int FileCount(const QString& strFolder)
@@ -139,7 +128,7 @@ int FileCount(const QString& strFolder)
 
 void BM_NotesOnDisk(benchmark::State& state)
 {
-    const Place& place = OnDisk();
+    const Place& place = Profile(true);
     FakeExportHost objHost = Host(place);
     // The folder that cp copies: the pages as the export writes them, so the sizes are the same.
     const QString strPages = place.strOutput + QStringLiteral("/pages");
