@@ -165,6 +165,41 @@ inline void SetRatioCounters(benchmark::State& state, double dblExport, double d
     }
 }
 
+// Each iteration empties strExportFolder and strCpFolder, then runs fncExport into strExportFolder
+// (its seconds, or -1 when it failed) and "cp -r strSource strCpFolder" in turns (RunInTurns);
+// fncFault then names what they left wrong, or gives nullptr. The iteration's time is the
+// export's; the counters give both means and their ratio (cp_ms). Both folders go at the end.
+inline void TimeAgainstCp(benchmark::State& state, const std::function<double()>& fncExport,
+                          const QString& strExportFolder, const QString& strSource,
+                          const QString& strCpFolder, const std::function<const char*()>& fncFault)
+{
+    double dblExport = 0;
+    double dblCp = 0;
+    int intTurn = 0;
+    for (auto _ : state) {
+        QDir(strExportFolder).removeRecursively();
+        QDir(strCpFolder).removeRecursively();
+        QDir().mkpath(strExportFolder);
+        double dblExportThis = 0;
+        double dblCpThis = 0;
+        RunInTurns(intTurn++, {[&] { dblExportThis = fncExport(); },
+                               [&] { dblCpThis = CpSeconds(strSource, strCpFolder); }});
+        const char* pFault = dblExportThis < 0 ? "the export failed"
+                             : dblCpThis < 0   ? "cp failed"
+                                               : fncFault();
+        if (pFault != nullptr) {
+            state.SkipWithError(pFault);
+            break;
+        }
+        state.SetIterationTime(dblExportThis);
+        dblExport += dblExportThis;
+        dblCp += dblCpThis;
+    }
+    SetRatioCounters(state, dblExport, dblCp, "cp_ms");
+    QDir(strExportFolder).removeRecursively();
+    QDir(strCpFolder).removeRecursively();
+}
+
 // One export run as the user starts it: the format picked from the menu (none when strFormat is
 // empty: the export asks none), strFolder chosen. True when it wrote all intRows rows (the bar
 // moved once per row) and showed its banner.
@@ -213,6 +248,17 @@ inline void TimePairs(benchmark::State& state, const std::function<bool()>& fncE
                      static_cast<double>(intCliNs) / 1e9);
     state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
     state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+}
+
+// How the export benchmarks run, as BENCHMARK(BM_...)->Apply(ExportBench::Settings): in
+// milliseconds of the time they measure themselves, five times, showing only the mean, median and
+// spread of the five.
+inline void Settings(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 }
 
 // What the export benchmarks print over their ratios unless they say otherwise.

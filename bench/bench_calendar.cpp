@@ -101,26 +101,10 @@ void BM_CalendarCsvDisk(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CalendarICalendarMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CalendarCsvMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CalendarICalendarDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CalendarCsvDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalendarICalendarMemory)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CalendarCsvMemory)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CalendarICalendarDisk)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CalendarCsvDisk)->Apply(ExportBench::Settings);
 
 int main(int argc, char** argv)
 {

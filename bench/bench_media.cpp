@@ -53,6 +53,7 @@ const Fixture& Profile()
 
 double ExportSeconds(FakeExportHost& host, const QString& strFolder)
 {
+    host.objBanner.reset();
     ScriptedDialogs dialogs;
     dialogs.AnswerFolder(strFolder);
     QElapsedTimer timer;
@@ -74,36 +75,15 @@ void BM_PhotoExportAgainstCp(benchmark::State& state)
     const QString strExport = objOut.path() + QStringLiteral("/export");
     const QString strCp = objOut.path() + QStringLiteral("/cp");
 
-    double dblExport = 0;
-    double dblCp = 0;
-    int intTurn = 0;
-    for (auto _ : state) {
-        QDir(strExport).removeRecursively();
-        QDir(strCp).removeRecursively();
-        QDir().mkpath(strExport);
-        double dblExportThis = 0;
-        double dblCpThis = 0;
-        ExportBench::RunInTurns(
-            intTurn++, {[&] { dblExportThis = ExportSeconds(host, strExport); },
-                        [&] { dblCpThis = ExportBench::CpSeconds(fixture.strProfile, strCp); }});
-        if (dblCpThis < 0) {
-            state.SkipWithError("cp failed");
-            break;
-        }
-        if (QDir(strExport).entryList(QDir::Files | QDir::Hidden).size() != kPhotos ||
-            host.objBanner == std::nullopt) {
-            state.SkipWithError("the export did not copy every photo");
-            break;
-        }
-        host.objBanner.reset();
-        dblExport += dblExportThis;
-        dblCp += dblCpThis;
-        state.SetIterationTime(dblExportThis);
-    }
-    ExportBench::SetRatioCounters(state, dblExport, dblCp, "cp_ms");
+    ExportBench::TimeAgainstCp(
+        state, [&] { return ExportSeconds(host, strExport); }, strExport, fixture.strProfile, strCp,
+        [&]() -> const char* {
+            return QDir(strExport).entryList(QDir::Files | QDir::Hidden).size() != kPhotos ||
+                           host.objBanner == std::nullopt
+                       ? "the export did not copy every photo"
+                       : nullptr;
+        });
     state.SetBytesProcessed(state.iterations() * kPhotos * kPhotoBytes);
-    QDir(strExport).removeRecursively();
-    QDir(strCp).removeRecursively();
 }
 
 }  // namespace

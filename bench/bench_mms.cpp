@@ -232,24 +232,9 @@ void BM_IMessageHtmlInMemory(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_MmsExportManifestSizesAndCp)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_IMessageHtmlOnDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_IMessageHtmlInMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MmsExportManifestSizesAndCp)->Apply(ExportBench::Settings)->Iterations(2);
+BENCHMARK(BM_IMessageHtmlOnDisk)->Apply(ExportBench::Settings)->Iterations(1);
+BENCHMARK(BM_IMessageHtmlInMemory)->Apply(ExportBench::Settings)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -141,51 +141,22 @@ void BM_NotesOnDisk(benchmark::State& state)
         state.SkipWithError("the export failed");
         return;
     }
-    double dblExport = 0;
-    double dblTool = 0;
-    int intTurn = 0;
-    for (auto _ : state) {
-        QDir(strExport).removeRecursively();
-        QDir(strCp).removeRecursively();
-        QDir().mkpath(strExport);
-        double dblExportThis = 0;
-        double dblToolThis = 0;
-        ExportBench::RunInTurns(
-            intTurn++,
-            {[&] { dblExportThis = ExportSeconds(objHost, Export::fncSaveNotes, strExport); },
-             [&] { dblToolThis = ExportBench::CpSeconds(strPages, strCp); }});
-        if (dblExportThis < 0 || dblToolThis < 0 || FileCount(strExport) != kNotes ||
-            FileCount(strCp) != kNotes) {
-            state.SkipWithError(dblExportThis < 0 ? "the export failed" : "cp failed");
-            break;
-        }
-        state.SetIterationTime(dblExportThis);
-        dblExport += dblExportThis;
-        dblTool += dblToolThis;
-    }
-    ExportBench::SetRatioCounters(state, dblExport, dblTool, "cp_ms");
-    QDir(strExport).removeRecursively();
-    QDir(strCp).removeRecursively();
+    ExportBench::TimeAgainstCp(
+        state, [&] { return ExportSeconds(objHost, Export::fncSaveNotes, strExport); }, strExport,
+        strPages, strCp,
+        [&]() -> const char* {
+            if (FileCount(strExport) != kNotes) {
+                return "the export failed";
+            }
+            return FileCount(strCp) != kNotes ? "cp failed" : nullptr;
+        });
 }
 
 }  // namespace
 
-BENCHMARK(BM_CallHistoryOnDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CallHistoryInMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_NotesOnDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CallHistoryOnDisk)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CallHistoryInMemory)->Apply(ExportBench::Settings);
+BENCHMARK(BM_NotesOnDisk)->Apply(ExportBench::Settings)->Iterations(2)->Repetitions(3);
 
 int main(int argc, char** argv)
 {

@@ -135,26 +135,10 @@ void BM_SmsCsvNewSchema(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SmsHtmlOldSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsCsvOldSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsHtmlNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsCsvNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SmsHtmlOldSchema)->Apply(ExportBench::Settings);
+BENCHMARK(BM_SmsCsvOldSchema)->Apply(ExportBench::Settings);
+BENCHMARK(BM_SmsHtmlNewSchema)->Apply(ExportBench::Settings);
+BENCHMARK(BM_SmsCsvNewSchema)->Apply(ExportBench::Settings);
 
 int main(int argc, char** argv)
 {
