@@ -1,9 +1,10 @@
 #pragma once
 
 // What the export benchmarks share: a folder for their databases and outputs, the sqlite3
-// command-line tool run on the same rows, and a reporter that prints, after all runs, the ratio
-// of each export's time to the tool's.
+// command-line tool run on the same rows or cp on the same files, and a reporter that prints,
+// after all runs, the ratio of each export's time to the tool's.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,16 +14,22 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ScriptedDialogs.h"
 #include "support/FakeExportHost.h"
+#include "support/SqlFixture.h"
 
 namespace ExportBench {
 
@@ -39,6 +46,66 @@ inline QString TempTemplate(const QString& strName, bool blnOnDisk = false)
     }
     return QDir::tempPath() + u'/' + strName + QStringLiteral("-XXXXXX");
 }
+
+// A folder made from strTemplate (see TempTemplate) with a profile folder holding the databases
+// clsDatabases (file name and the SQL that fills it) and an empty folder for the outputs.
+struct Place
+{
+    Place(const QString& strTemplate,
+          std::initializer_list<std::pair<QString, QString>> clsDatabases)
+        : objTemp(strTemplate)
+    {
+        strProfile = objTemp.path() + QStringLiteral("/profile/");
+        strOutput = objTemp.path() + QStringLiteral("/out");
+        QDir().mkpath(strProfile);
+        QDir().mkpath(strOutput);
+        for (const auto& [strName, strSql] : clsDatabases) {
+            const Status status = fncCreateDatabase(strProfile + strName, strSql);
+            if (!status.ok()) {
+                qFatal("cannot create the database %s: %s", qPrintable(strName),
+                       qPrintable(status.message()));
+            }
+        }
+    }
+
+    QTemporaryDir objTemp;
+    QString strProfile;
+    QString strOutput;  // the folder the exports write into
+};
+
+// The place of the benchmark program strName on disk or in memory (see TempTemplate), made with
+// clsDatabases on first use and kept until the program ends.
+inline const Place& SharedPlace(const QString& strName, bool blnOnDisk,
+                                std::initializer_list<std::pair<QString, QString>> clsDatabases)
+{
+    static std::map<std::pair<QString, bool>, std::unique_ptr<Place>> clsPlaces;
+    std::unique_ptr<Place>& objPlace = clsPlaces[{strName, blnOnDisk}];
+    if (!objPlace) {
+        objPlace = std::make_unique<Place>(TempTemplate(strName, blnOnDisk), clsDatabases);
+    }
+    return *objPlace;
+}
+
+// The tables of the messages database in the newer layout, with 200 correspondents (handles 1 to
+// 200) and no messages yet.
+inline constexpr const char* kMessageTables =
+    "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, id TEXT NOT NULL,"
+    "  country TEXT, service TEXT NOT NULL, uncanonicalized_id TEXT);"
+    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
+    "  text TEXT, replace INTEGER DEFAULT 0, service_center TEXT, handle_id INTEGER DEFAULT 0,"
+    "  subject TEXT, country TEXT, attributedBody BLOB, version INTEGER DEFAULT 0,"
+    "  type INTEGER DEFAULT 0, service TEXT, account TEXT, account_guid TEXT,"
+    "  error INTEGER DEFAULT 0, date INTEGER, date_read INTEGER, date_delivered INTEGER,"
+    "  is_delivered INTEGER DEFAULT 0, is_finished INTEGER DEFAULT 0,"
+    "  is_emote INTEGER DEFAULT 0, is_from_me INTEGER DEFAULT 0, is_empty INTEGER DEFAULT 0,"
+    "  is_read INTEGER DEFAULT 0);"
+    "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
+    "  created_date INTEGER DEFAULT 0, start_date INTEGER DEFAULT 0, filename TEXT, uti TEXT,"
+    "  mime_type TEXT, transfer_state INTEGER DEFAULT 0, is_outgoing INTEGER DEFAULT 0);"
+    "CREATE TABLE message_attachment_join (message_id INTEGER REFERENCES message (ROWID),"
+    "  attachment_id INTEGER REFERENCES attachment (ROWID), UNIQUE(message_id, attachment_id));"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+    "INSERT INTO handle (ROWID, id, service) SELECT i, '+4930' || (1000000 + i), 'SMS' FROM n;";
 
 // The URI under which sqlite3 opens a database as the exports do: read-only and immutable.
 inline QString ImmutableUri(const QString& strPath)
@@ -59,30 +126,96 @@ inline bool RunCli(const QStringList& clsArguments, const QString& strFile)
            QFileInfo(strFile).size() > 0;
 }
 
-// Sets the counters of a benchmark whose iterations each ran the export and then sqlite3: the
-// mean times of both (export_ms, sqlite3_ms) and their ratio.
-inline void SetRatioCounters(benchmark::State& state, qint64 intExportNs, qint64 intCliNs)
+// "cp -r strSource strDestination"; the seconds it took, or -1 when it failed.
+inline double CpSeconds(const QString& strSource, const QString& strDestination)
 {
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && intCliNs > 0) {
-        state.counters["export_ms"] = static_cast<double>(intExportNs) / 1e6 / dblIterations;
-        state.counters["sqlite3_ms"] = static_cast<double>(intCliNs) / 1e6 / dblIterations;
-        state.counters["ratio"] = static_cast<double>(intExportNs) / static_cast<double>(intCliNs);
+    QProcess process;
+    QElapsedTimer objTimer;
+    objTimer.start();
+    process.start(QStringLiteral("cp"), {QStringLiteral("-r"), strSource, strDestination});
+    process.waitForFinished(-1);
+    const double dblSeconds = static_cast<double>(objTimer.nsecsElapsed()) / 1e9;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? dblSeconds
+                                                                                   : -1.0;
+}
+
+// Runs the steps of one iteration of a benchmark on disk, starting with step intTurn (modulo their
+// number), so that over the iterations each goes first in turn; before each step the file system
+// writes out what the last one left (not timed).
+inline void RunInTurns(int intTurn, const std::vector<std::function<void()>>& clsSteps)
+{
+    const int intSteps = static_cast<int>(clsSteps.size());
+    for (int k = 0; k < intSteps; ++k) {
+        ::sync();
+        clsSteps[static_cast<std::size_t>((intTurn + k) % intSteps)]();
     }
 }
 
-// One export run as the user starts it: the format picked from the menu, strFolder chosen. True
-// when it wrote all intRows rows (the bar moved once per row) and showed its banner.
+// Sets the counters of a benchmark whose iterations each ran the export and a tool, from the
+// total seconds of both: their means (export_ms and pTool, "sqlite3_ms" or "cp_ms") and their
+// ratio.
+inline void SetRatioCounters(benchmark::State& state, double dblExport, double dblTool,
+                             const char* pTool = "sqlite3_ms")
+{
+    const double dblIterations = static_cast<double>(state.iterations());
+    if (dblIterations > 0 && dblTool > 0) {
+        state.counters["export_ms"] = dblExport / dblIterations * 1000;
+        state.counters[pTool] = dblTool / dblIterations * 1000;
+        state.counters["ratio"] = dblExport / dblTool;
+    }
+}
+
+// Each iteration empties strExportFolder and strCpFolder, then runs fncExport into strExportFolder
+// (its seconds, or -1 when it failed) and "cp -r strSource strCpFolder" in turns (RunInTurns);
+// fncFault then names what they left wrong, or gives nullptr. The iteration's time is the
+// export's; the counters give both means and their ratio (cp_ms). Both folders go at the end.
+inline void TimeAgainstCp(benchmark::State& state, const std::function<double()>& fncExport,
+                          const QString& strExportFolder, const QString& strSource,
+                          const QString& strCpFolder, const std::function<const char*()>& fncFault)
+{
+    double dblExport = 0;
+    double dblCp = 0;
+    int intTurn = 0;
+    for (auto _ : state) {
+        QDir(strExportFolder).removeRecursively();
+        QDir(strCpFolder).removeRecursively();
+        QDir().mkpath(strExportFolder);
+        double dblExportThis = 0;
+        double dblCpThis = 0;
+        RunInTurns(intTurn++, {[&] { dblExportThis = fncExport(); },
+                               [&] { dblCpThis = CpSeconds(strSource, strCpFolder); }});
+        const char* pFault = dblExportThis < 0 ? "the export failed"
+                             : dblCpThis < 0   ? "cp failed"
+                                               : fncFault();
+        if (pFault != nullptr) {
+            state.SkipWithError(pFault);
+            break;
+        }
+        state.SetIterationTime(dblExportThis);
+        dblExport += dblExportThis;
+        dblCp += dblCpThis;
+    }
+    SetRatioCounters(state, dblExport, dblCp, "cp_ms");
+    QDir(strExportFolder).removeRecursively();
+    QDir(strCpFolder).removeRecursively();
+}
+
+// One export run as the user starts it: the format picked from the menu (none when strFormat is
+// empty: the export asks none), strFolder chosen. True when it wrote all intRows rows (the bar
+// moved once per row) and showed its banner.
 inline bool RunExport(FakeExportHost& objHost, const std::function<void(ExportHost&)>& fncSave,
                       const QString& strFormat, const QString& strFolder, qint64 intRows)
 {
     objHost.clsProgressValues.clear();
+    const int intBanners = objHost.intBanners;
     ScriptedDialogs objDialogs;
-    objDialogs.AnswerMenu(strFormat);
+    if (!strFormat.isEmpty()) {
+        objDialogs.AnswerMenu(strFormat);
+    }
     objDialogs.AnswerFolder(strFolder);
     fncSave(objHost);
     return objHost.clsProgressValues.size() == intRows + 1 && objDialogs.intUnanswered == 0 &&
-           objHost.intBanners > 0;
+           objHost.intBanners > intBanners;
 }
 
 // Each iteration removes strFile, runs fncExport (which writes it) and then sqlite3 with
@@ -111,9 +244,21 @@ inline void TimePairs(benchmark::State& state, const std::function<bool()>& fncE
         intExportNs += intExport;
         intCliNs += intCli;
     }
-    SetRatioCounters(state, intExportNs, intCliNs);
+    SetRatioCounters(state, static_cast<double>(intExportNs) / 1e9,
+                     static_cast<double>(intCliNs) / 1e9);
     state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
     state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+}
+
+// How the export benchmarks run, as BENCHMARK(BM_...)->Apply(ExportBench::Settings): in
+// milliseconds of the time they measure themselves, five times, showing only the mean, median and
+// spread of the five.
+inline void Settings(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 }
 
 // What the export benchmarks print over their ratios unless they say otherwise.
@@ -121,7 +266,8 @@ inline constexpr const char* kSqlite3Heading =
     "Medians: time of the export / of sqlite3 writing the same 100,000 rows (target: at most 2)";
 
 // Keeps the median counters of every benchmark for the summary printed at the end: export_ms, the
-// tool's time (sqlite3_ms, or cp_ms for a benchmark against cp) and ratio.
+// tool's time (sqlite3_ms, or cp_ms for a benchmark against cp) and ratio, then any further
+// ratios a benchmark gives (counters named "ratio_...").
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -134,8 +280,20 @@ class RatioReporter : public benchmark::ConsoleReporter
                 continue;
             }
             const char* pTool = run.counters.count("sqlite3_ms") > 0 ? "sqlite3_ms" : "cp_ms";
-            clsLines.push_back(Line{run.run_name.function_name, run.counters.at("export_ms").value,
-                                    run.counters.at(pTool).value, run.counters.at("ratio").value});
+            Line line{run.run_name.function_name,
+                      run.counters.at("export_ms").value,
+                      run.counters.at(pTool).value,
+                      run.counters.at("ratio").value,
+                      {}};
+            for (const auto& [strName, counter] : run.counters) {
+                if (strName.rfind("ratio_", 0) == 0) {
+                    char chrValue[64];
+                    std::snprintf(chrValue, sizeof chrValue, "; %s = %.2f", strName.c_str(),
+                                  counter.value);
+                    line.strFurther += chrValue;
+                }
+            }
+            clsLines.push_back(line);
         }
     }
 
@@ -143,8 +301,8 @@ class RatioReporter : public benchmark::ConsoleReporter
     {
         std::printf("\n%s\n", pHeading);
         for (const Line& line : clsLines) {
-            std::printf("  %-28s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
-                        line.dblExport, line.dblCli, line.dblRatio);
+            std::printf("  %-28s %8.1f ms / %8.1f ms = %.2f%s\n", line.strName.c_str() + 3,
+                        line.dblExport, line.dblCli, line.dblRatio, line.strFurther.c_str());
         }
     }
 
@@ -155,6 +313,7 @@ class RatioReporter : public benchmark::ConsoleReporter
         double dblExport;
         double dblCli;
         double dblRatio;
+        std::string strFurther;  // the further ratios, each after "; "
     };
 
     std::vector<Line> clsLines;

@@ -4,15 +4,11 @@
 // runs the ratio of each export's time to the tool's is printed.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/calendar/CalendarExport.h"
 #include "support/FakeExportHost.h"
-#include "support/SqlFixture.h"
 
 namespace {
 
@@ -55,52 +51,22 @@ const QString kJoinQuery = QStringLiteral(
     " left join Recurrence r on r.owner_id = c.ROWID"
     " left join Location l on l.ROWID = c.location_id");
 
-struct Fixture
-{
-    explicit Fixture(bool blnOnDisk)
-        : objTemp(ExportBench::TempTemplate(QStringLiteral("bench_calendar"), blnOnDisk))
-    {
-        strProfile = objTemp.path() + QStringLiteral("/profile/");
-        strOutput = objTemp.path() + QStringLiteral("/out");
-        QDir().mkpath(strOutput);
-        QDir().mkpath(strProfile);
-        const Status status = fncCreateDatabase(strProfile + BackupDatabases::kCalendar,
-                                                QString::fromUtf8(kCalendar));
-        if (!status.ok()) {
-            qFatal("cannot create the calendar database: %s", qPrintable(status.message()));
-        }
-    }
-
-    QTemporaryDir objTemp;
-    QString strProfile;
-    QString strOutput;  // the folder the exports write into
-};
-
-const Fixture& Profile(bool blnOnDisk)
-{
-    if (blnOnDisk) {
-        static const Fixture objDisk(true);
-        return objDisk;
-    }
-    static const Fixture objMemory(false);
-    return objMemory;
-}
-
 // One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).
 void Pair(benchmark::State& state, const QString& strFormat, bool blnOnDisk)
 {
-    const Fixture& objFixture = Profile(blnOnDisk);
+    const ExportBench::Place& objPlace = ExportBench::SharedPlace(
+        QStringLiteral("bench_calendar"), blnOnDisk,
+        {{QString(BackupDatabases::kCalendar), QString::fromUtf8(kCalendar)}});
     const QString strExtension =
         strFormat == QStringLiteral("CSV") ? QStringLiteral("csv") : QStringLiteral("ics");
-    const QString strFile =
-        objFixture.strOutput + QStringLiteral("/Calendar_Phone.") + strExtension;
-    const QString strCliFile = objFixture.strOutput + QStringLiteral("/sqlite3.csv");
+    const QString strFile = objPlace.strOutput + QStringLiteral("/Calendar_Phone.") + strExtension;
+    const QString strCliFile = objPlace.strOutput + QStringLiteral("/sqlite3.csv");
     const QStringList clsArguments = {
         QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-csv"),
-        ExportBench::ImmutableUri(objFixture.strProfile + BackupDatabases::kCalendar), kJoinQuery};
+        ExportBench::ImmutableUri(objPlace.strProfile + BackupDatabases::kCalendar), kJoinQuery};
     blnBackupEncrypted = false;
     FakeExportHost objHost;
-    objHost.objProfile.emplace(QStringLiteral("Phone"), objFixture.strProfile);
+    objHost.objProfile.emplace(QStringLiteral("Phone"), objPlace.strProfile);
     objHost.strDeviceName = QStringLiteral("Phone");
     objHost.dtnCounts.insert(CountKind::Calendar, QString::number(kEvents));
 
@@ -108,7 +74,7 @@ void Pair(benchmark::State& state, const QString& strFormat, bool blnOnDisk)
         state,
         [&] {
             return ExportBench::RunExport(objHost, Export::fncSaveCalendar, strFormat,
-                                          objFixture.strOutput, kEvents);
+                                          objPlace.strOutput, kEvents);
         },
         strFile, clsArguments, strCliFile);
 }
@@ -135,26 +101,10 @@ void BM_CalendarCsvDisk(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_CalendarICalendarMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CalendarCsvMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CalendarICalendarDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CalendarCsvDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalendarICalendarMemory)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CalendarCsvMemory)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CalendarICalendarDisk)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CalendarCsvDisk)->Apply(ExportBench::Settings);
 
 int main(int argc, char** argv)
 {

@@ -3,13 +3,12 @@
 // at going first, after the file system has written out what the last one left (neither is timed).
 // The counters give the mean time of each and their ratio (export ÷ cp).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "ExportBench.h"
 #include "export/media/MediaExport.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
@@ -54,24 +53,13 @@ const Fixture& Profile()
 
 double ExportSeconds(FakeExportHost& host, const QString& strFolder)
 {
+    host.objBanner.reset();
     ScriptedDialogs dialogs;
     dialogs.AnswerFolder(strFolder);
     QElapsedTimer timer;
     timer.start();
     Export::fncSavePhotos(host);
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-double CpSeconds(const QString& strProfile, const QString& strFolder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(QStringLiteral("cp"), {QStringLiteral("-r"), strProfile, strFolder});
-    process.waitForFinished(-1);
-    const double dblSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? dblSeconds
-                                                                                   : -1.0;
 }
 
 void BM_PhotoExportAgainstCp(benchmark::State& state)
@@ -87,49 +75,15 @@ void BM_PhotoExportAgainstCp(benchmark::State& state)
     const QString strExport = objOut.path() + QStringLiteral("/export");
     const QString strCp = objOut.path() + QStringLiteral("/cp");
 
-    double dblExport = 0;
-    double dblCp = 0;
-    bool blnExportFirst = true;
-    for (auto _ : state) {
-        QDir(strExport).removeRecursively();
-        QDir(strCp).removeRecursively();
-        QDir().mkpath(strExport);
-        ::sync();
-        double dblExportThis = 0;
-        double dblCpThis = 0;
-        if (blnExportFirst) {
-            dblExportThis = ExportSeconds(host, strExport);
-            ::sync();
-            dblCpThis = CpSeconds(fixture.strProfile, strCp);
-        } else {
-            dblCpThis = CpSeconds(fixture.strProfile, strCp);
-            ::sync();
-            dblExportThis = ExportSeconds(host, strExport);
-        }
-        blnExportFirst = !blnExportFirst;
-        if (dblCpThis < 0) {
-            state.SkipWithError("cp failed");
-            break;
-        }
-        if (QDir(strExport).entryList(QDir::Files | QDir::Hidden).size() != kPhotos ||
-            host.objBanner == std::nullopt) {
-            state.SkipWithError("the export did not copy every photo");
-            break;
-        }
-        host.objBanner.reset();
-        dblExport += dblExportThis;
-        dblCp += dblCpThis;
-        state.SetIterationTime(dblExportThis);
-    }
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && dblCp > 0) {
-        state.counters["export_ms"] = dblExport / dblIterations * 1000;
-        state.counters["cp_ms"] = dblCp / dblIterations * 1000;
-        state.counters["ratio"] = dblExport / dblCp;
-    }
+    ExportBench::TimeAgainstCp(
+        state, [&] { return ExportSeconds(host, strExport); }, strExport, fixture.strProfile, strCp,
+        [&]() -> const char* {
+            return QDir(strExport).entryList(QDir::Files | QDir::Hidden).size() != kPhotos ||
+                           host.objBanner == std::nullopt
+                       ? "the export did not copy every photo"
+                       : nullptr;
+        });
     state.SetBytesProcessed(state.iterations() * kPhotos * kPhotoBytes);
-    QDir(strExport).removeRecursively();
-    QDir(strCp).removeRecursively();
 }
 
 }  // namespace

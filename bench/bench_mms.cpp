@@ -9,30 +9,19 @@
 //    system's temporary folder and in memory (/dev/shm) when there is one.
 // After the runs the medians and their ratios are printed.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
+#include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/imessage/IMessageExport.h"
 #include "export/mms/MmsExport.h"
-#include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
 #include "support/FakeExportHost.h"
 #include "support/MbdbWriter.h"
-#include "support/SqlFixture.h"
 
 namespace {
 
@@ -41,25 +30,6 @@ constexpr qsizetype kPictureBytes = 100 * 1024;
 constexpr int kSmallManifest = 10000;
 constexpr int kLargeManifest = 100000;
 constexpr int kIMessages = 100000;
-
-const char* const kTables =
-    "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, id TEXT NOT NULL,"
-    "  country TEXT, service TEXT NOT NULL, uncanonicalized_id TEXT);"
-    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
-    "  text TEXT, replace INTEGER DEFAULT 0, service_center TEXT, handle_id INTEGER DEFAULT 0,"
-    "  subject TEXT, country TEXT, attributedBody BLOB, version INTEGER DEFAULT 0,"
-    "  type INTEGER DEFAULT 0, service TEXT, account TEXT, account_guid TEXT,"
-    "  error INTEGER DEFAULT 0, date INTEGER, date_read INTEGER, date_delivered INTEGER,"
-    "  is_delivered INTEGER DEFAULT 0, is_finished INTEGER DEFAULT 0,"
-    "  is_emote INTEGER DEFAULT 0, is_from_me INTEGER DEFAULT 0, is_empty INTEGER DEFAULT 0,"
-    "  is_read INTEGER DEFAULT 0);"
-    "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
-    "  created_date INTEGER DEFAULT 0, start_date INTEGER DEFAULT 0, filename TEXT, uti TEXT,"
-    "  mime_type TEXT, transfer_state INTEGER DEFAULT 0, is_outgoing INTEGER DEFAULT 0);"
-    "CREATE TABLE message_attachment_join (message_id INTEGER REFERENCES message (ROWID),"
-    "  attachment_id INTEGER REFERENCES attachment (ROWID), UNIQUE(message_id, attachment_id));"
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
-    "INSERT INTO handle (ROWID, id, service) SELECT i, '+4930' || (1000000 + i), 'SMS' FROM n;";
 
 // 2,000 received MMS, each with one picture.
 const char* const kMmsMessages =
@@ -130,8 +100,9 @@ const MmsFixture& MmsProfile()
     static MmsFixture objFixture;
     static const bool blnMade = [] {
         ProfileBuilder& profile = objFixture.objBackup.AddProfile(QStringLiteral("profile"));
-        profile.AddDatabase(BackupDatabases::kMessages,
-                            QString::fromUtf8(kTables) + QString::fromUtf8(kMmsMessages));
+        profile.AddDatabase(
+            BackupDatabases::kMessages,
+            QString::fromUtf8(ExportBench::kMessageTables) + QString::fromUtf8(kMmsMessages));
         QByteArray bytPicture(kPictureBytes, '\0');
         for (qsizetype i = 0; i < bytPicture.size(); ++i) {
             bytPicture[i] = static_cast<char>((i * 131 + i / 977) & 0xFF);
@@ -151,35 +122,23 @@ const MmsFixture& MmsProfile()
     return objFixture;
 }
 
-// One export into strFolder; its time, or -1 when it did not copy every picture.
+// One export into strFolder; its time, or -1 when it failed or did not copy every picture.
 double MmsExportSeconds(FakeExportHost& host, const QString& strFolder)
 {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerFolder(strFolder);
-    host.objBanner.reset();
     QElapsedTimer timer;
     timer.start();
-    Export::fncSaveMMSReceived(host);
+    const bool blnExported =
+        ExportBench::RunExport(host, Export::fncSaveMMSReceived, {}, strFolder, kMms);
     const double dblSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const bool blnAll =
+        blnExported &&
         QDir(strFolder + QStringLiteral("/MMS_Received_Data")).entryList(QDir::Files).size() ==
-            kMms &&
-        host.objBanner.has_value();
+            kMms;
     return blnAll ? dblSeconds : -1.0;
 }
 
-double CpSeconds(const QString& strFrom, const QString& strTo)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(QStringLiteral("cp"), {QStringLiteral("-r"), strFrom, strTo});
-    process.waitForFinished(-1);
-    const double dblSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? dblSeconds
-                                                                                   : -1.0;
-}
-
+// The export with the large manifest is the one against cp (export_ms, cp_ms, ratio); the one
+// with the small manifest gives export_10k_ms and the further ratios.
 void BM_MmsExportManifestSizesAndCp(benchmark::State& state)
 {
     const MmsFixture& fixture = MmsProfile();
@@ -207,36 +166,27 @@ void BM_MmsExportManifestSizesAndCp(benchmark::State& state)
         }
         QDir().mkpath(strSmall);
         QDir().mkpath(strLarge);
-        // Each of the three goes first, second and third in turn.
-        double dblTimes[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            ::sync();
-            const int intWhich = (intTurn + k) % 3;
-            if (intWhich == 0) {
-                dblTimes[0] = MmsExportSeconds(hostSmall, strSmall);
-            } else if (intWhich == 1) {
-                dblTimes[1] = MmsExportSeconds(hostLarge, strLarge);
-            } else {
-                dblTimes[2] = CpSeconds(fixture.strProfile, strCp);
-            }
-        }
-        ++intTurn;
-        if (dblTimes[0] < 0 || dblTimes[1] < 0 || dblTimes[2] < 0) {
-            state.SkipWithError(dblTimes[2] < 0 ? "cp failed" : "an export did not copy all");
+        double dblSmallThis = 0;
+        double dblLargeThis = 0;
+        double dblCpThis = 0;
+        ExportBench::RunInTurns(
+            intTurn++, {[&] { dblSmallThis = MmsExportSeconds(hostSmall, strSmall); },
+                        [&] { dblLargeThis = MmsExportSeconds(hostLarge, strLarge); },
+                        [&] { dblCpThis = ExportBench::CpSeconds(fixture.strProfile, strCp); }});
+        if (dblSmallThis < 0 || dblLargeThis < 0 || dblCpThis < 0) {
+            state.SkipWithError(dblCpThis < 0 ? "cp failed" : "an export did not copy all");
             break;
         }
-        dblSmall += dblTimes[0];
-        dblLarge += dblTimes[1];
-        dblCp += dblTimes[2];
-        state.SetIterationTime(dblTimes[1]);
+        dblSmall += dblSmallThis;
+        dblLarge += dblLargeThis;
+        dblCp += dblCpThis;
+        state.SetIterationTime(dblLargeThis);
     }
+    ExportBench::SetRatioCounters(state, dblLarge, dblCp, "cp_ms");
     const double dblIterations = static_cast<double>(state.iterations());
     if (dblIterations > 0 && dblCp > 0 && dblSmall > 0) {
         state.counters["export_10k_ms"] = dblSmall / dblIterations * 1000;
-        state.counters["export_100k_ms"] = dblLarge / dblIterations * 1000;
-        state.counters["cp_ms"] = dblCp / dblIterations * 1000;
         state.counters["ratio_100k_10k"] = dblLarge / dblSmall;
-        state.counters["ratio_100k_cp"] = dblLarge / dblCp;
         state.counters["ratio_10k_cp"] = dblSmall / dblCp;
     }
     for (const QString& strFolder : {strSmall, strLarge, strCp}) {
@@ -244,170 +194,55 @@ void BM_MmsExportManifestSizesAndCp(benchmark::State& state)
     }
 }
 
-// The iMessage profile in a folder made from strTemplate.
-struct IMessageFixture
+// One benchmark: the export timed against sqlite3 -html (ExportBench::TimePairs).
+void IMessagePair(benchmark::State& state, bool blnOnDisk)
 {
-    explicit IMessageFixture(const QString& strTemplate) : objTemp(strTemplate)
-    {
-        strProfile = objTemp.path() + QStringLiteral("/profile/");
-        strOutput = objTemp.path() + QStringLiteral("/out");
-        QDir().mkpath(strProfile);
-        QDir().mkpath(strOutput);
-        const Status status =
-            fncCreateDatabase(strProfile + BackupDatabases::kMessages,
-                              QString::fromUtf8(kTables) + QString::fromUtf8(kIMessageMessages));
-        if (!status.ok()) {
-            qFatal("cannot create the messages database: %s", qPrintable(status.message()));
-        }
-    }
-
-    QTemporaryDir objTemp;
-    QString strProfile;
-    QString strOutput;
-};
-
-QString ImmutableUri(const QString& strPath)
-{
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")) +
-           QStringLiteral("?immutable=1");
-}
-
-void IMessagePair(benchmark::State& state, const QString& strTemplate)
-{
-    const IMessageFixture fixture(strTemplate);
-    const QString strFile = fixture.strOutput + QStringLiteral("/IMESSAGE_Received_Phone.html");
-    const QString strCliFile = fixture.strOutput + QStringLiteral("/sqlite3.html");
+    const ExportBench::Place& place = ExportBench::SharedPlace(
+        QStringLiteral("bench_mms"), blnOnDisk,
+        {{QString(BackupDatabases::kMessages),
+          QString::fromUtf8(ExportBench::kMessageTables) + QString::fromUtf8(kIMessageMessages)}});
     intOSVersionMajor = 7;
     blnBackupEncrypted = false;
     FakeExportHost host;
-    host.objProfile.emplace(QStringLiteral("Phone"), fixture.strProfile);
+    host.objProfile.emplace(QStringLiteral("Phone"), place.strProfile);
     host.strDeviceName = QStringLiteral("Phone");
     host.dtnCounts.insert(CountKind::IMessageReceived, QString::number(kIMessages));
 
-    qint64 intExportNs = 0;
-    qint64 intCliNs = 0;
-    for (auto _ : state) {
-        QFile::remove(strFile);
-        host.clsProgressValues.clear();
-        host.objBanner.reset();
-        ScriptedDialogs dialogs;
-        dialogs.AnswerFolder(fixture.strOutput);
-        QElapsedTimer timer;
-        timer.start();
-        Export::fncSaveIMessageReceived(host);
-        const qint64 intExport = timer.nsecsElapsed();
-        timer.restart();
-        QProcess process;
-        process.setStandardOutputFile(strCliFile, QIODevice::Truncate);
-        process.start(
-            QStringLiteral("sqlite3"),
-            {QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-html"),
-             ImmutableUri(fixture.strProfile + BackupDatabases::kMessages), kIMessageQuery});
-        process.waitForFinished(-1);
-        const qint64 intCli = timer.nsecsElapsed();
-        if (host.clsProgressValues.size() != kIMessages + 1 || !host.objBanner.has_value() ||
-            process.exitCode() != 0) {
-            state.SkipWithError("the export or sqlite3 failed");
-            break;
-        }
-        state.SetIterationTime(static_cast<double>(intExport) / 1e9);
-        intExportNs += intExport;
-        intCliNs += intCli;
-    }
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && intCliNs > 0) {
-        state.counters["export_ms"] = static_cast<double>(intExportNs) / 1e6 / dblIterations;
-        state.counters["sqlite3_ms"] = static_cast<double>(intCliNs) / 1e6 / dblIterations;
-        state.counters["ratio"] = static_cast<double>(intExportNs) / static_cast<double>(intCliNs);
-    }
+    ExportBench::TimePairs(
+        state,
+        [&] {
+            return ExportBench::RunExport(host, Export::fncSaveIMessageReceived, {},
+                                          place.strOutput, kIMessages);
+        },
+        place.strOutput + QStringLiteral("/IMESSAGE_Received_Phone.html"),
+        {QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-html"),
+         ExportBench::ImmutableUri(place.strProfile + BackupDatabases::kMessages), kIMessageQuery},
+        place.strOutput + QStringLiteral("/sqlite3.html"));
 }
 
 void BM_IMessageHtmlOnDisk(benchmark::State& state)
 {
-    IMessagePair(state, QDir::tempPath() + QStringLiteral("/bench_mms-XXXXXX"));
+    IMessagePair(state, true);
 }
 
 void BM_IMessageHtmlInMemory(benchmark::State& state)
 {
-    const QFileInfo objShm(QStringLiteral("/dev/shm"));
-    if (!objShm.isDir() || !objShm.isWritable()) {
-        state.SkipWithError("no /dev/shm");
-        return;
-    }
-    IMessagePair(state, QStringLiteral("/dev/shm/bench_mms-XXXXXX"));
+    IMessagePair(state, false);
 }
-
-// Keeps the median counters of every benchmark for the summary printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& clsRuns) override
-    {
-        ConsoleReporter::ReportRuns(clsRuns);
-        for (const Run& run : clsRuns) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-                run.error_occurred) {
-                continue;
-            }
-            std::string strLine = run.run_name.function_name.substr(3) + ":";
-            for (const auto& [strName, counter] : run.counters) {
-                char chrValue[64];
-                std::snprintf(chrValue, sizeof chrValue, " %s=%.2f", strName.c_str(),
-                              counter.value);
-                strLine += chrValue;
-            }
-            clsLines.push_back(strLine);
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf(
-            "\nMedians (targets: ratio_100k_10k at most 1.3, export / cp at most 2, iMessage "
-            "export / sqlite3 at most 2)\n");
-        for (const std::string& strLine : clsLines) {
-            std::printf("  %s\n", strLine.c_str());
-        }
-    }
-
-  private:
-    std::vector<std::string> clsLines;
-};
 
 }  // namespace
 
-BENCHMARK(BM_MmsExportManifestSizesAndCp)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_IMessageHtmlOnDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_IMessageHtmlInMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MmsExportManifestSizesAndCp)->Apply(ExportBench::Settings)->Iterations(2);
+BENCHMARK(BM_IMessageHtmlOnDisk)->Apply(ExportBench::Settings)->Iterations(1);
+BENCHMARK(BM_IMessageHtmlInMemory)->Apply(ExportBench::Settings)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // Local times in a zone with summer time, as on a user's machine.
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter objReporter;
-    benchmark::RunSpecifiedBenchmarks(&objReporter);
-    objReporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return ExportBench::Main(
+        argc, argv,
+        "Medians: time of the export / of the tool doing the same work\n"
+        "  (MMS: the export with a manifest of 100,000 records / cp -r of the profile folder,\n"
+        "   target at most 2; ratio_100k_10k: the export with 100,000 records / with 10,000,\n"
+        "   target at most 1.3; ratio_10k_cp: the export with 10,000 records / cp -r;\n"
+        "   iMessage: sqlite3 -html of the same 100,000 rows into a file, target at most 2)");
 }

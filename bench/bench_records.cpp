@@ -6,15 +6,9 @@
 // at going first, after the file system has written out what the last one left (not timed). After
 // the runs the ratio of each export's time to the tool's is printed.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <utility>
 
 #include "ExportBench.h"
 #include "backup/BackupGlobals.h"
@@ -23,7 +17,6 @@
 #include "export/records/NotesExport.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/FakeExportHost.h"
-#include "support/SqlFixture.h"
 
 namespace {
 
@@ -60,40 +53,15 @@ const char* const kNotesSql =
     "INSERT INTO ZNOTE (Z_PK, ZBODY, ZCREATIONDATE, ZMODIFICATIONDATE, ZTITLE)"
     "  SELECT i, i, 300000000 + i * 3600, 300000000 + i * 3600 + 60, 'Note ' || i FROM n;";
 
-// A folder with a profile holding both databases, made once per place.
-struct Place
-{
-    explicit Place(const QString& strTemplate) : objTemp(strTemplate)
-    {
-        strProfile = objTemp.path() + QStringLiteral("/profile/");
-        strOutput = objTemp.path() + QStringLiteral("/out");
-        QDir().mkpath(strProfile);
-        QDir().mkpath(strOutput);
-        for (const auto& [strName, pSql] :
-             {std::pair{QString(BackupDatabases::kCallHistory), kCallsSql},
-              std::pair{QString(BackupDatabases::kNotes), kNotesSql}}) {
-            const Status status = fncCreateDatabase(strProfile + strName, QString::fromUtf8(pSql));
-            if (!status.ok()) {
-                qFatal("cannot create a database: %s", qPrintable(status.message()));
-            }
-        }
-    }
+using ExportBench::Place;
 
-    QTemporaryDir objTemp;
-    QString strProfile;
-    QString strOutput;
-};
-
-const Place& OnDisk()
+// The profile holding both databases on disk or in memory, made once for each.
+const Place& Profile(bool blnOnDisk)
 {
-    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records"), true));
-    return objPlace;
-}
-
-const Place& InMemory()
-{
-    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records")));
-    return objPlace;
+    return ExportBench::SharedPlace(
+        QStringLiteral("bench_records"), blnOnDisk,
+        {{QString(BackupDatabases::kCallHistory), QString::fromUtf8(kCallsSql)},
+         {QString(BackupDatabases::kNotes), QString::fromUtf8(kNotesSql)}});
 }
 
 FakeExportHost Host(const Place& place)
@@ -126,19 +94,6 @@ double ExportSeconds(FakeExportHost& objHost, void (*fncSave)(ExportHost&),
                : -1.0;
 }
 
-// cp -r of strSource into strDestination; the seconds it took, or -1 when it failed.
-double CpSeconds(const QString& strSource, const QString& strDestination)
-{
-    QProcess process;
-    QElapsedTimer objTimer;
-    objTimer.start();
-    process.start(QStringLiteral("cp"), {QStringLiteral("-r"), strSource, strDestination});
-    process.waitForFinished(-1);
-    const double dblSeconds = static_cast<double>(objTimer.nsecsElapsed()) / 1e9;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? dblSeconds
-                                                                                   : -1.0;
-}
-
 void CallsAgainstSqlite3(benchmark::State& state, const Place& place)
 {
     FakeExportHost objHost = Host(place);
@@ -158,12 +113,12 @@ void CallsAgainstSqlite3(benchmark::State& state, const Place& place)
 
 void BM_CallHistoryOnDisk(benchmark::State& state)
 {
-    CallsAgainstSqlite3(state, OnDisk());
+    CallsAgainstSqlite3(state, Profile(true));
 }
 
 void BM_CallHistoryInMemory(benchmark::State& state)
 {
-    CallsAgainstSqlite3(state, InMemory());
+    CallsAgainstSqlite3(state, Profile(false));
 }
 
 int FileCount(const QString& strFolder)
@@ -173,7 +128,7 @@ int FileCount(const QString& strFolder)
 
 void BM_NotesOnDisk(benchmark::State& state)
 {
-    const Place& place = OnDisk();
+    const Place& place = Profile(true);
     FakeExportHost objHost = Host(place);
     // The folder that cp copies: the pages as the export writes them, so the sizes are the same.
     const QString strPages = place.strOutput + QStringLiteral("/pages");
@@ -186,64 +141,22 @@ void BM_NotesOnDisk(benchmark::State& state)
         state.SkipWithError("the export failed");
         return;
     }
-    double dblExport = 0;
-    double dblTool = 0;
-    bool blnExportFirst = true;
-    for (auto _ : state) {
-        QDir(strExport).removeRecursively();
-        QDir(strCp).removeRecursively();
-        QDir().mkpath(strExport);
-        ::sync();
-        double dblExportThis = 0;
-        double dblToolThis = 0;
-        const auto RunCp = [&] { dblToolThis = CpSeconds(strPages, strCp); };
-        if (blnExportFirst) {
-            dblExportThis = ExportSeconds(objHost, Export::fncSaveNotes, strExport);
-            ::sync();
-            RunCp();
-        } else {
-            RunCp();
-            ::sync();
-            dblExportThis = ExportSeconds(objHost, Export::fncSaveNotes, strExport);
-        }
-        blnExportFirst = !blnExportFirst;
-        if (dblExportThis < 0 || dblToolThis < 0 || FileCount(strExport) != kNotes ||
-            FileCount(strCp) != kNotes) {
-            state.SkipWithError(dblExportThis < 0 ? "the export failed" : "cp failed");
-            break;
-        }
-        state.SetIterationTime(dblExportThis);
-        dblExport += dblExportThis;
-        dblTool += dblToolThis;
-    }
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && dblTool > 0) {
-        state.counters["export_ms"] = dblExport / dblIterations * 1000;
-        state.counters["cp_ms"] = dblTool / dblIterations * 1000;
-        state.counters["ratio"] = dblExport / dblTool;
-    }
-    QDir(strExport).removeRecursively();
-    QDir(strCp).removeRecursively();
+    ExportBench::TimeAgainstCp(
+        state, [&] { return ExportSeconds(objHost, Export::fncSaveNotes, strExport); }, strExport,
+        strPages, strCp,
+        [&]() -> const char* {
+            if (FileCount(strExport) != kNotes) {
+                return "the export failed";
+            }
+            return FileCount(strCp) != kNotes ? "cp failed" : nullptr;
+        });
 }
 
 }  // namespace
 
-BENCHMARK(BM_CallHistoryOnDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CallHistoryInMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_NotesOnDisk)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CallHistoryOnDisk)->Apply(ExportBench::Settings);
+BENCHMARK(BM_CallHistoryInMemory)->Apply(ExportBench::Settings);
+BENCHMARK(BM_NotesOnDisk)->Apply(ExportBench::Settings)->Iterations(2)->Repetitions(3);
 
 int main(int argc, char** argv)
 {

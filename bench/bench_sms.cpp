@@ -20,22 +20,9 @@ namespace {
 constexpr int kMessages = 100000;
 
 // Received SMS as a device keeps them: 200 correspondents, a text of a few words (now and then
-// with "&", "<" or a quote), one message a minute.
+// with "&", "<" or a quote), one message a minute. The rows of the newer layout
+// (ExportBench::kMessageTables).
 const char* const kNewMessages =
-    "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE, id TEXT NOT NULL,"
-    "  country TEXT, service TEXT NOT NULL, uncanonicalized_id TEXT);"
-    "CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, guid TEXT UNIQUE NOT NULL,"
-    "  text TEXT, replace INTEGER DEFAULT 0, service_center TEXT, handle_id INTEGER DEFAULT 0,"
-    "  subject TEXT, country TEXT, attributedBody BLOB, version INTEGER DEFAULT 0,"
-    "  type INTEGER DEFAULT 0, service TEXT, account TEXT, account_guid TEXT,"
-    "  error INTEGER DEFAULT 0, date INTEGER, date_read INTEGER, date_delivered INTEGER,"
-    "  is_delivered INTEGER DEFAULT 0, is_finished INTEGER DEFAULT 0,"
-    "  is_emote INTEGER DEFAULT 0, is_from_me INTEGER DEFAULT 0, is_empty INTEGER DEFAULT 0,"
-    "  is_read INTEGER DEFAULT 0);"
-    "CREATE TABLE message_attachment_join (message_id INTEGER REFERENCES message (ROWID),"
-    "  attachment_id INTEGER, UNIQUE(message_id, attachment_id));"
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
-    "INSERT INTO handle (ROWID, id, service) SELECT i, '+4930' || (1000000 + i), 'SMS' FROM n;"
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
     "INSERT INTO message (guid, text, service, is_from_me, handle_id, date, account)"
     "  SELECT printf('%08X-0000-4000-8000-%012d', i, i),"
@@ -78,11 +65,14 @@ const Fixture& Profiles()
         objFixture.strNewProfile = objFixture.objTemp.path() + QStringLiteral("/new/");
         objFixture.strOutput = objFixture.objTemp.path() + QStringLiteral("/out");
         QDir().mkpath(objFixture.strOutput);
-        for (const auto& [strProfile, pSql] : {std::pair{objFixture.strOldProfile, kOldMessages},
-                                               std::pair{objFixture.strNewProfile, kNewMessages}}) {
+        const QString strNewSql =
+            QString::fromUtf8(ExportBench::kMessageTables) + QString::fromUtf8(kNewMessages);
+        for (const auto& [strProfile, strSql] :
+             {std::pair{objFixture.strOldProfile, QString::fromUtf8(kOldMessages)},
+              std::pair{objFixture.strNewProfile, strNewSql}}) {
             QDir().mkpath(strProfile);
             const Status status =
-                fncCreateDatabase(strProfile + BackupDatabases::kMessages, QString::fromUtf8(pSql));
+                fncCreateDatabase(strProfile + BackupDatabases::kMessages, strSql);
             if (!status.ok()) {
                 qFatal("cannot create the messages database: %s", qPrintable(status.message()));
             }
@@ -145,26 +135,10 @@ void BM_SmsCsvNewSchema(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SmsHtmlOldSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsCsvOldSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsHtmlNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmsCsvNewSchema)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SmsHtmlOldSchema)->Apply(ExportBench::Settings);
+BENCHMARK(BM_SmsCsvOldSchema)->Apply(ExportBench::Settings);
+BENCHMARK(BM_SmsHtmlNewSchema)->Apply(ExportBench::Settings);
+BENCHMARK(BM_SmsCsvNewSchema)->Apply(ExportBench::Settings);
 
 int main(int argc, char** argv)
 {
