@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/contacts/ContactsExport.h"
 #include "export/media/MediaExport.h"
 #include "export/sms/SmsExport.h"
 
@@ -79,6 +80,7 @@ void WdwMain::fncSaveContacts()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveContacts(*this);
 }
 
 void WdwMain::fncSaveCalendar()
