@@ -4,20 +4,11 @@
 // tool's is printed.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <map>
-#include <string>
 
+#include "BenchPairs.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/sms/SmsExport.h"
@@ -115,12 +106,6 @@ const Fixture& Profiles()
     return objFixture;
 }
 
-QString ImmutableUri(const QString& strPath)
-{
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")) +
-           QStringLiteral("?immutable=1");
-}
-
 // One export of the received SMS in the format; false when it did not write every message.
 bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
 {
@@ -133,20 +118,7 @@ bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString&
            objHost.intBanners > 0;
 }
 
-// One sqlite3 process writing the query's rows into a file in its own HTML or CSV mode.
-bool RunCli(const QStringList& clsArguments, const QString& strFile)
-{
-    QProcess process;
-    process.setStandardOutputFile(strFile, QIODevice::Truncate);
-    process.start(QStringLiteral("sqlite3"), clsArguments);
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
-           QFileInfo(strFile).size() > 0;
-}
-
-// Each iteration runs the export and then sqlite3 on the same rows, so that both meet the same
-// load of the machine. The iteration's time is the export's; the counters give both means and
-// their ratio.
+// The export paired with sqlite3 (fncTimePair).
 void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
 {
     const Fixture& objFixture = Profiles();
@@ -158,7 +130,7 @@ void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
     const QStringList clsArguments = {
         QStringLiteral("-readonly"), QStringLiteral("-batch"),
         strFormat == QStringLiteral("HTML") ? QStringLiteral("-html") : QStringLiteral("-csv"),
-        ImmutableUri(strProfile + BackupDatabases::kMessages),
+        fncImmutableUri(strProfile + BackupDatabases::kMessages),
         intOSMajor < 6 ? kOldQuery : kNewQuery};
     intOSVersionMajor = intOSMajor;
     blnBackupEncrypted = false;
@@ -167,33 +139,9 @@ void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
     objHost.strDeviceName = QStringLiteral("Phone");
     objHost.dtnCounts.insert(CountKind::SMSReceived, QString::number(kMessages));
 
-    qint64 intExportNs = 0;
-    qint64 intCliNs = 0;
-    for (auto _ : state) {
-        QFile::remove(strFile);
-        QElapsedTimer objTimer;
-        objTimer.start();
-        const bool blnExported = RunExport(objHost, strFormat, objFixture.strOutput);
-        const qint64 intExport = objTimer.nsecsElapsed();
-        objTimer.restart();
-        const bool blnCli = RunCli(clsArguments, strCliFile);
-        const qint64 intCli = objTimer.nsecsElapsed();
-        if (!blnExported || !blnCli) {
-            state.SkipWithError(blnExported ? "sqlite3 failed" : "the export failed");
-            break;
-        }
-        state.SetIterationTime(static_cast<double>(intExport) / 1e9);
-        intExportNs += intExport;
-        intCliNs += intCli;
-    }
-    const double dblIterations = static_cast<double>(state.iterations());
-    if (dblIterations > 0 && intCliNs > 0) {
-        state.counters["export_ms"] = static_cast<double>(intExportNs) / 1e6 / dblIterations;
-        state.counters["sqlite3_ms"] = static_cast<double>(intCliNs) / 1e6 / dblIterations;
-        state.counters["ratio"] = static_cast<double>(intExportNs) / static_cast<double>(intCliNs);
-    }
-    state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
-    state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+    fncTimePair(
+        state, [&] { return RunExport(objHost, strFormat, objFixture.strOutput); }, strFile,
+        clsArguments, strCliFile);
 }
 
 void BM_SmsHtmlOldSchema(benchmark::State& state)
@@ -215,46 +163,6 @@ void BM_SmsCsvNewSchema(benchmark::State& state)
 {
     Pair(state, 6, QStringLiteral("CSV"));
 }
-
-// Keeps the median counters of every benchmark for the summary printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& clsRuns) override
-    {
-        ConsoleReporter::ReportRuns(clsRuns);
-        for (const Run& run : clsRuns) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                clsLines.push_back(
-                    Line{run.run_name.function_name, run.counters.at("export_ms").value,
-                         run.counters.at("sqlite3_ms").value, run.counters.at("ratio").value});
-            }
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf(
-            "\nMedians: time of the export / of sqlite3 writing the same 100,000 rows "
-            "(target: at most 2)\n");
-        for (const Line& line : clsLines) {
-            std::printf("  %-22s %8.1f ms / %8.1f ms = %.2f\n", line.strName.c_str() + 3,
-                        line.dblExport, line.dblCli, line.dblRatio);
-        }
-    }
-
-  private:
-    struct Line
-    {
-        std::string strName;
-        double dblExport;
-        double dblCli;
-        double dblRatio;
-    };
-
-    std::vector<Line> clsLines;
-};
 
 }  // namespace
 
@@ -282,16 +190,8 @@ BENCHMARK(BM_SmsCsvNewSchema)
 int main(int argc, char** argv)
 {
     // Local times in a zone with summer time, as on a user's machine.
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter objReporter;
-    benchmark::RunSpecifiedBenchmarks(&objReporter);
-    objReporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return fncRunPairedBenchmarks(
+        argc, argv, "Europe/Berlin",
+        "Medians: time of the export / of sqlite3 writing the same 100,000 rows (target: at most "
+        "2)");
 }

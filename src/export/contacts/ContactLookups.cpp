@@ -1,157 +1,143 @@
 #include "export/contacts/ContactLookups.h"
 
 #include <QDate>
-#include <QSet>
 #include <cmath>
 
 namespace Export {
 
 namespace {
 
-// The contact's ROWID as a bound value: an integer, or NULL (which matches nothing).
-QVariant ContactValue(std::optional<qint64> intContact)
-{
-    return intContact.has_value() ? QVariant(*intContact) : QVariant();
-}
+// Every multi-value of the contact (telephone numbers, e-mail addresses, addresses, profiles...)
+// with its property and its label's text.
+const QString kMultiValuesSql = QStringLiteral(
+    "select property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
+    "label, value from ABMultiValue where record_id = ?");
 
-const QString kEntrySql = QStringLiteral(
-    "select * from ABMultiValueEntry  where parent_id in (select ROWID from ABMultiValue where "
-    "record_id = ?) and key = (select ROWID from ABMultiValueEntryKey where lower(value) = ?)");
-
-const QString kServiceProfileSql = QStringLiteral(
-    "select parent_id from ABMultiValueEntry  where parent_id in (select ROWID from ABMultiValue "
-    "where record_id = ?) and key = (select ROWID from ABMultiValueEntryKey where lower(value) = "
-    "'service') and lower(value) = ?");
-
-const QString kUsernameSql = QStringLiteral(
-    "select * from ABMultiValueEntry  where parent_id = ? and key = (select ROWID from "
-    "ABMultiValueEntryKey where lower(value) = 'username')");
-
-// Every entry of the contact's first multi-value that holds a part of a postal address, with its
-// key name in lower case.
-const QString kAddressSql = QStringLiteral(
-    "select lower(ABMultiValueEntryKey.value) as key, ABMultiValueEntry.value as value from "
-    "ABMultiValueEntry join ABMultiValueEntryKey on ABMultiValueEntryKey.ROWID = "
-    "ABMultiValueEntry.key where ABMultiValueEntry.parent_id = (select parent_id from "
-    "ABMultiValueEntry where parent_id in (select ROWID from ABMultiValue where record_id = ?) "
-    "and key in (select ROWID from ABMultiValueEntryKey where lower(value) in ('street', 'city', "
-    "'state', 'zip', 'country')) order by parent_id limit 1)");
-
-// The multi-value statement for a number of labels: "label = (...)" once per label, joined by
-// " or " inside parentheses when there are several.
-QString MultiValueSql(qsizetype intLabels)
-{
-    const QString strLabel =
-        QStringLiteral("label = (select ROWID from ABMultiValueLabel where value = ?)");
-    QString strSql =
-        QStringLiteral("select * from ABMultiValue where property = ? and record_id = ?");
-    if (intLabels == 1) {
-        return strSql + QStringLiteral(" and ") + strLabel;
-    }
-    strSql += QStringLiteral(" and (");
-    for (qsizetype i = 0; i < intLabels; ++i) {
-        strSql += (i == 0 ? QString() : QStringLiteral(" or ")) + strLabel;
-    }
-    return strSql + u')';
-}
+// Every entry of the contact's multi-values (the parts of an address, of a social profile...)
+// with its key's name in lower case, and its value as stored and in lower case.
+const QString kEntriesSql = QStringLiteral(
+    "select parent_id, lower((select value from ABMultiValueEntryKey where ROWID = "
+    "ABMultiValueEntry.key)) as key, value, lower(value) as lowered from ABMultiValueEntry  where "
+    "parent_id in (select ROWID from ABMultiValue where record_id = ?)");
 
 constexpr qint64 kSecondsPerDay = 86400;
 
 }  // namespace
 
-RecordCursor* ContactLookups::Run(Lookup& objLookup, const QString& strSql,
-                                  const QString& strColumn, const QVariantList& clsValues)
+RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64 intContact)
 {
-    if (!objLookup.blnTried) {
-        objLookup.blnTried = true;
-        // Compiled with NULLs, which match nothing, so the first run costs nothing.
-        objLookup.objCursor = objDatabase.SQLSelect(strSql, QVariantList(clsValues.size()));
-        if (objLookup.objCursor.has_value()) {
-            objLookup.intValueColumn = objLookup.objCursor->ColumnIndex(strColumn);
-        }
+    if (!objQuery.blnTried) {
+        objQuery.blnTried = true;
+        // Compiled with NULL, which matches nothing, so the first run costs nothing.
+        objQuery.objCursor = objDatabase.SQLSelect(strSql, {QVariant()});
     }
-    if (!objLookup.objCursor.has_value() || !objLookup.objCursor->Requery(clsValues) ||
-        objLookup.objCursor->EndOfFile()) {
+    if (!objQuery.objCursor.has_value() || !objQuery.objCursor->Requery({intContact}) ||
+        objQuery.objCursor->EndOfFile()) {
         return nullptr;
     }
-    return &*objLookup.objCursor;
+    return &*objQuery.objCursor;
 }
 
-QString ContactLookups::FirstValue(Lookup& objLookup, const QString& strSql,
-                                   const QVariantList& clsValues)
+void ContactLookups::LoadContact(std::optional<qint64> intContact)
 {
-    const RecordCursor* objCursor = Run(objLookup, strSql, QStringLiteral("value"), clsValues);
-    return objCursor != nullptr ? objCursor->FieldAt(objLookup.intValueColumn).StringValue()
-                                : QString();
+    if (blnLoaded && intContact == intLoadedContact) {
+        return;
+    }
+    blnLoaded = true;
+    intLoadedContact = intContact;
+    clsMultiValues.clear();
+    clsEntries.clear();
+    if (!intContact.has_value()) {
+        return;
+    }
+    if (RecordCursor* objCursor = Run(objMultiValues, kMultiValuesSql, *intContact)) {
+        const int intProperty = objCursor->ColumnIndex(QStringLiteral("property"));
+        const int intLabel = objCursor->ColumnIndex(QStringLiteral("label"));
+        const int intValue = objCursor->ColumnIndex(QStringLiteral("value"));
+        for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+            clsMultiValues.append(MultiValue{objCursor->FieldAt(intProperty).IntegerValue(),
+                                             objCursor->FieldAt(intLabel).StringValue(),
+                                             objCursor->FieldAt(intValue).StringValue()});
+        }
+    }
+    if (RecordCursor* objCursor = Run(objEntries, kEntriesSql, *intContact)) {
+        const int intParent = objCursor->ColumnIndex(QStringLiteral("parent_id"));
+        const int intKey = objCursor->ColumnIndex(QStringLiteral("key"));
+        const int intValue = objCursor->ColumnIndex(QStringLiteral("value"));
+        const int intLowered = objCursor->ColumnIndex(QStringLiteral("lowered"));
+        for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+            clsEntries.append(Entry{objCursor->FieldAt(intParent).IntegerValue(),
+                                    objCursor->FieldAt(intKey).StringValue(),
+                                    objCursor->FieldAt(intValue).StringValue(),
+                                    objCursor->FieldAt(intLowered).StringValue()});
+        }
+    }
+}
+
+QString ContactLookups::EntryOf(qint64 intParent, const QString& strKey) const
+{
+    for (const Entry& objEntry : clsEntries) {
+        if (objEntry.intParent == intParent && objEntry.strKey == strKey) {
+            return objEntry.strValue;
+        }
+    }
+    return {};
 }
 
 QString ContactLookups::fncContactEntryValue(std::optional<qint64> intContact,
                                              const QString& strKey)
 {
-    return FirstValue(objEntry, kEntrySql, {ContactValue(intContact), strKey});
+    LoadContact(intContact);
+    for (const Entry& objEntry : std::as_const(clsEntries)) {
+        if (objEntry.strKey == strKey) {
+            return objEntry.strValue;
+        }
+    }
+    return {};
 }
 
 QString ContactLookups::fncContactMultiValue(std::optional<qint64> intContact, int intProperty,
                                              const QStringList& clsLabels)
 {
-    if (clsLabels.isEmpty()) {
-        return {};
+    LoadContact(intContact);
+    for (const MultiValue& objValue : std::as_const(clsMultiValues)) {
+        if (objValue.intProperty == intProperty && clsLabels.contains(objValue.strLabel)) {
+            return objValue.strValue;
+        }
     }
-    QVariantList clsValues{intProperty, ContactValue(intContact)};
-    for (const QString& strLabel : clsLabels) {
-        clsValues.append(strLabel);
-    }
-    return FirstValue(clsMultiByLabelCount[clsLabels.size()], MultiValueSql(clsLabels.size()),
-                      clsValues);
+    return {};
 }
 
 QString ContactLookups::fncContactSocialUsername(std::optional<qint64> intContact,
                                                  const QString& strService)
 {
-    const RecordCursor* objProfile =
-        Run(objServiceProfile, kServiceProfileSql, QStringLiteral("parent_id"),
-            {ContactValue(intContact), strService});
-    if (objProfile == nullptr) {
-        return {};
+    LoadContact(intContact);
+    for (const Entry& objEntry : std::as_const(clsEntries)) {
+        if (objEntry.strKey == QStringLiteral("service") && objEntry.strLowerValue == strService) {
+            return EntryOf(objEntry.intParent, QStringLiteral("username"));
+        }
     }
-    const qint64 intProfile = objProfile->FieldAt(objServiceProfile.intValueColumn).IntegerValue();
-    return FirstValue(objUsername, kUsernameSql, {intProfile});
+    return {};
 }
 
 ContactAddress ContactLookups::fncContactAddress(std::optional<qint64> intContact)
 {
-    ContactAddress objAddress;
-    RecordCursor* objCursor =
-        Run(objAddressParts, kAddressSql, QStringLiteral("value"), {ContactValue(intContact)});
-    if (objCursor == nullptr) {
-        return objAddress;
-    }
-    const int intKeyColumn = objCursor->ColumnIndex(QStringLiteral("key"));
-    const int intValueColumn = objAddressParts.intValueColumn;
-    // The first entry of each key counts.
-    QSet<QString> clsSeen;
-    for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
-        const QString strKey = objCursor->FieldAt(intKeyColumn).StringValue();
-        QString* pPart = nullptr;
-        if (strKey == QStringLiteral("street")) {
-            pPart = &objAddress.strStreet;
-        } else if (strKey == QStringLiteral("city")) {
-            pPart = &objAddress.strCity;
-        } else if (strKey == QStringLiteral("state")) {
-            pPart = &objAddress.strState;
-        } else if (strKey == QStringLiteral("zip")) {
-            pPart = &objAddress.strZip;
-        } else if (strKey == QStringLiteral("country")) {
-            pPart = &objAddress.strCountry;
-        } else if (strKey == QStringLiteral("countrycode")) {
-            pPart = &objAddress.strCountryCode;
-        }
-        if (pPart != nullptr && !clsSeen.contains(strKey)) {
-            clsSeen.insert(strKey);
-            *pPart = objCursor->FieldAt(intValueColumn).StringValue();
+    LoadContact(intContact);
+    const QStringList clsParts = {QStringLiteral("street"), QStringLiteral("city"),
+                                  QStringLiteral("state"), QStringLiteral("zip"),
+                                  QStringLiteral("country")};
+    for (const Entry& objEntry : std::as_const(clsEntries)) {
+        if (clsParts.contains(objEntry.strKey)) {
+            const qint64 intAddress = objEntry.intParent;
+            return ContactAddress{EntryOf(intAddress, QStringLiteral("street")),
+                                  EntryOf(intAddress, QStringLiteral("city")),
+                                  EntryOf(intAddress, QStringLiteral("state")),
+                                  EntryOf(intAddress, QStringLiteral("zip")),
+                                  EntryOf(intAddress, QStringLiteral("country")),
+                                  EntryOf(intAddress, QStringLiteral("countrycode"))};
         }
     }
-    return objAddress;
+    return {};
 }
 
 QString fncContactBirthdayText(const CursorField& objBirthday)

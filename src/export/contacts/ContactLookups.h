@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <map>
 #include <optional>
 
 #include "platform/SqlDatabase.h"
@@ -32,12 +31,15 @@ struct ContactAddress
 // the multi-value tables (ABMultiValue, ABMultiValueLabel, ABMultiValueEntry,
 // ABMultiValueEntryKey) of the open address book.
 //
-// Each kind of lookup is one statement, compiled once, on first use, and run again for every
-// contact with the contact's ROWID bound as an integer (and the label, key or service bound as
-// text): no value ever becomes part of the SQL text. A lookup gives the value of the first
-// matching row in SQLite's order, or empty text when nothing matches, when the contact has no
-// ROWID (nullopt), or when the statement cannot run on this address book (a table or column
-// missing): such a statement is not tried again.
+// When a contact is first asked about, two queries read all it has there: its multi-values (with
+// their property and label text) and the entries of those multi-values (with their key name in
+// lower case). Each is one statement, compiled once per object and run again for every contact
+// with the contact's ROWID bound as an integer: no value ever becomes part of the SQL text. The
+// rows are kept until another contact is asked about. A lookup gives the value of the first
+// matching row in the order SQLite gives them (for one contact, the order in which its values
+// were stored), or empty text when nothing matches, when the contact has no ROWID (nullopt), or
+// when a query cannot run on this address book (a table or column missing): such a query is not
+// tried again.
 //
 // Borrows objDatabase, which must stay connected while the object lives; the statements are
 // released with it. Not for use by two threads.
@@ -46,13 +48,13 @@ class ContactLookups
   public:
     explicit ContactLookups(SqlDatabase& objDatabase) : objDatabase(objDatabase) {}
 
-    // The "value" of the contact's first ABMultiValueEntry whose key name, in lower case, is
-    // strKey ("url", for instance), whatever the multi-value it belongs to.
+    // The value of the contact's first entry whose key name, in lower case, is strKey ("url", for
+    // instance), whatever the multi-value it belongs to.
     QString fncContactEntryValue(std::optional<qint64> intContact, const QString& strKey);
 
-    // The "value" of the contact's first ABMultiValue of the property (3 telephone, 4 e-mail)
-    // whose label text is one of clsLabels, compared exactly ("_$!<Home>!$_", "iPhone"). With
-    // several labels no label is preferred: the first matching row counts.
+    // The value of the contact's first multi-value of the property (3 telephone, 4 e-mail) whose
+    // label text is one of clsLabels, compared exactly ("_$!<Home>!$_", "iPhone"). With several
+    // labels no label is preferred: the first matching row counts.
     QString fncContactMultiValue(std::optional<qint64> intContact, int intProperty,
                                  const QStringList& clsLabels);
 
@@ -61,34 +63,51 @@ class ContactLookups
     // "username", or empty text when it has none.
     QString fncContactSocialUsername(std::optional<qint64> intContact, const QString& strService);
 
-    // The parts of the contact's first address (the multi-value of lowest ROWID) that has any
-    // of street, city, state, zip or country; all empty when it has none. Keys are compared in
-    // lower case.
+    // The parts of the contact's first address (the first multi-value with an entry keyed street,
+    // city, state, zip or country); all empty when it has none.
     ContactAddress fncContactAddress(std::optional<qint64> intContact);
 
   private:
-    // One statement of a kind of lookup: compiled on first use, then run again per contact.
-    struct Lookup
+    struct MultiValue
+    {
+        qint64 intProperty;
+        QString strLabel;
+        QString strValue;
+    };
+
+    struct Entry
+    {
+        qint64 intParent;  // the ROWID of its multi-value
+        QString strKey;    // lower case
+        QString strValue;
+        QString strLowerValue;
+    };
+
+    // One statement, compiled on first use, then run again per contact.
+    struct Query
     {
         bool blnTried = false;
         std::optional<RecordCursor> objCursor;
-        int intValueColumn = -1;
     };
 
-    // Runs the statement with the values and gives the cursor on its first row, or nullptr when
-    // the statement cannot run or gives no row.
-    RecordCursor* Run(Lookup& objLookup, const QString& strSql, const QString& strColumn,
-                      const QVariantList& clsValues);
+    // Runs the query for the contact and gives the cursor on its first row, or nullptr when the
+    // query cannot run or gives no row.
+    RecordCursor* Run(Query& objQuery, const QString& strSql, qint64 intContact);
 
-    // The text of the column of objLookup in the first row of its result, or empty text.
-    QString FirstValue(Lookup& objLookup, const QString& strSql, const QVariantList& clsValues);
+    // Reads the multi-values and entries of the contact, unless they are those read last.
+    void LoadContact(std::optional<qint64> intContact);
+
+    // The value of the first entry of the multi-value intParent keyed strKey.
+    QString EntryOf(qint64 intParent, const QString& strKey) const;
 
     SqlDatabase& objDatabase;
-    Lookup objEntry;
-    std::map<qsizetype, Lookup> clsMultiByLabelCount;
-    Lookup objServiceProfile;
-    Lookup objUsername;
-    Lookup objAddressParts;
+    Query objMultiValues;
+    Query objEntries;
+
+    bool blnLoaded = false;
+    std::optional<qint64> intLoadedContact;
+    QList<MultiValue> clsMultiValues;
+    QList<Entry> clsEntries;
 };
 
 // The birthday of a contact as year-month-day text: the UTC date of the moment that the

@@ -5,6 +5,7 @@
 
 #include "export/contacts/ContactLookups.h"
 #include "platform/SqlDatabase.h"
+#include "support/AddressBookSchema.h"
 #include "support/ScopedTimeZone.h"
 #include "support/SqlFixture.h"
 
@@ -91,12 +92,6 @@ TEST(ContactStreetLine, TurnsEachLineBreakIntoOneBlank)
 // The multi-value tables of one contact (ROWID 1) and of another (2), whose values must never be
 // given for the first.
 const char* const kValues = R"sql(
-CREATE TABLE ABMultiValue (UID INTEGER PRIMARY KEY, record_id INTEGER, property INTEGER,
-  identifier INTEGER, label INTEGER, value TEXT);
-CREATE TABLE ABMultiValueLabel (value TEXT, UNIQUE(value));
-CREATE TABLE ABMultiValueEntry (parent_id INTEGER, key INTEGER, value TEXT,
-  UNIQUE(parent_id, key));
-CREATE TABLE ABMultiValueEntryKey (value TEXT, UNIQUE(value));
 INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (1, '_$!<Home>!$_'), (2, 'iPhone'),
   (3, '_$!<HomeFAX>!$_'), (4, '_$!<OtherFAX>!$_'), (5, '_$!<home>!$_');
 INSERT INTO ABMultiValueEntryKey (ROWID, value) VALUES (1, 'STREET'), (2, 'City'), (3, 'State'),
@@ -119,7 +114,7 @@ INSERT INTO ABMultiValueEntry (parent_id, key, value) VALUES
 
 TEST(ContactLookups, FindTheFirstMatchingValueOfTheContact)
 {
-    Database db(QString::fromUtf8(kValues));
+    Database db(QString::fromUtf8(kAddressBookTables) + QString::fromUtf8(kValues));
     ContactLookups objLookups(db.objDatabase);
 
     // Labels are compared exactly; of several labels, the first matching row counts.

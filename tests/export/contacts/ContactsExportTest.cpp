@@ -465,7 +465,7 @@ TEST(ContactsExport, RowIdIsOnlyEverABoundNumber)
 {
     World world;
     world.AddressBook(
-        QString::fromUtf8(ContactsFixtures::kSchema)
+        QString(ContactsFixtures::kSchema)
             .replace(QStringLiteral("ROWID INTEGER PRIMARY KEY AUTOINCREMENT"),
                      QStringLiteral("ROWID TEXT")) +
         QStringLiteral("INSERT INTO ABPerson (ROWID, First) VALUES ('1', 'One'),"
@@ -495,13 +495,13 @@ TEST(ContactsExport, UnreadableOrEmptyAddressBookWritesNothing)
     {
         const char* pCase;
         std::optional<QByteArray> bytFile;  // raw bytes of the address book file
-        const char* pSql;                   // or the SQL to build it from
+        QString strSql;                     // or the SQL to build it from (when not empty)
         int intCode;
         QString strMessage;
     } kCases[] = {
-        {"missing", std::nullopt, nullptr, 16, kUnreadable},
-        {"not SQLite", QByteArray("BEGIN:VCARD\r\nnot a database\r\n"), nullptr, 16, kUnreadable},
-        {"no ABPerson", std::nullopt, "CREATE TABLE other (x);", 16, kUnreadable},
+        {"missing", std::nullopt, {}, 16, kUnreadable},
+        {"not SQLite", QByteArray("BEGIN:VCARD\r\nnot a database\r\n"), {}, 16, kUnreadable},
+        {"no ABPerson", std::nullopt, QStringLiteral("CREATE TABLE other (x);"), 16, kUnreadable},
         {"no contacts", std::nullopt, ContactsFixtures::kSchema, 64,
          QStringLiteral("No contact found in this Backup Profile!")},
     };
@@ -512,8 +512,8 @@ TEST(ContactsExport, UnreadableOrEmptyAddressBookWritesNothing)
             World world;
             if (test.bytFile.has_value()) {
                 world.objProfile->WriteFile(BackupDatabases::kContacts, *test.bytFile);
-            } else if (test.pSql != nullptr) {
-                world.AddressBook(QString::fromUtf8(test.pSql));
+            } else if (!test.strSql.isEmpty()) {
+                world.AddressBook(test.strSql);
             }
             world.AnswerFormatAndFolder(QString::fromLatin1(pFormat));
 
@@ -535,7 +535,7 @@ TEST(ContactsExport, UnreadableOrEmptyAddressBookWritesNothing)
 TEST(ContactsExport, ACardThatCannotBeWrittenEndsWithStopBox)
 {
     World world;
-    world.AddressBook(QString::fromUtf8(ContactsFixtures::kSchema) +
+    world.AddressBook(ContactsFixtures::kSchema +
                       QStringLiteral("INSERT INTO ABPerson (First, Last, Note) VALUES"
                                      "  ('Ann', 'Lee', NULL), ('Big', 'One', printf('%.*c', "
                                      "10000, 'x')), ('Cy', 'Three', NULL);"));

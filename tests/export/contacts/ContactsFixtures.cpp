@@ -16,7 +16,7 @@ void World::AddressBook(const QString& strSql)
 
 void World::StandardAddressBook()
 {
-    AddressBook(QString::fromUtf8(kSchema) + QString::fromUtf8(kAddressBook));
+    AddressBook(kSchema + QString::fromUtf8(kAddressBook));
 }
 
 }  // namespace ContactsFixtures

@@ -1,37 +1,17 @@
 #pragma once
 
 #include "export/sms/SmsFixtures.h"
+#include "support/AddressBookSchema.h"
 
 // The address books of the contacts tests, and the world they run in.
 namespace ContactsFixtures {
 
-// The tables of an address book as a device keeps them, with its usual indexes, and the labels
-// and entry keys that the export looks for (some keys stored with capitals, as devices do).
-//   labels: 1 Home, 2 Work, 3 Mobile, 4 HomeFAX, 5 WorkFAX, 6 OtherFAX, 7 iPhone, 8 Main,
-//           9 Pager, 10 Other, 11 a label of the user's own ("Boat")
-//   keys:   1 Street, 2 City, 3 State, 4 ZIP, 5 Country, 6 CountryCode, 7 url, 8 service,
-//           9 username
-inline const char* const kSchema = R"sql(
-CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, First TEXT, Last TEXT,
-  Middle TEXT, FirstPhonetic TEXT, MiddlePhonetic TEXT, LastPhonetic TEXT, Organization TEXT,
-  Department TEXT, Note TEXT, Kind INTEGER, Birthday TEXT, JobTitle TEXT, Nickname TEXT,
-  Prefix TEXT, Suffix TEXT, FirstSort TEXT, LastSort TEXT, CreationDate INTEGER,
-  ModificationDate INTEGER, CompositeNameFallback TEXT);
-CREATE TABLE ABMultiValue (UID INTEGER PRIMARY KEY, record_id INTEGER, property INTEGER,
-  identifier INTEGER, label INTEGER, value TEXT);
-CREATE TABLE ABMultiValueLabel (value TEXT, UNIQUE(value));
-CREATE TABLE ABMultiValueEntry (parent_id INTEGER, key INTEGER, value TEXT,
-  UNIQUE(parent_id, key));
-CREATE TABLE ABMultiValueEntryKey (value TEXT, UNIQUE(value));
-CREATE INDEX ABMultiValueRecordIDIndex ON ABMultiValue(record_id);
-INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (1, '_$!<Home>!$_'), (2, '_$!<Work>!$_'),
-  (3, '_$!<Mobile>!$_'), (4, '_$!<HomeFAX>!$_'), (5, '_$!<WorkFAX>!$_'), (6, '_$!<OtherFAX>!$_'),
-  (7, 'iPhone'), (8, '_$!<Main>!$_'), (9, '_$!<Pager>!$_'), (10, '_$!<Other>!$_'), (11, 'Boat');
-INSERT INTO ABMultiValueEntryKey (ROWID, value) VALUES (1, 'Street'), (2, 'City'), (3, 'State'),
-  (4, 'ZIP'), (5, 'Country'), (6, 'CountryCode'), (7, 'url'), (8, 'service'), (9, 'username');
-)sql";
+// An address book without contacts: the tables, with the labels and keys of
+// kAddressBookLabelsAndKeys.
+inline const QString kSchema =
+    QString::fromUtf8(kAddressBookTables) + QString::fromUtf8(kAddressBookLabelsAndKeys);
 
-// The small address book of the whole-file tests (the schema above comes first). In the order of
+// The small address book of the whole-file tests (kSchema comes first). In the order of
 // the table:
 //  1 Ann Lee: every name, a birthday before 1932 (1900-06-15 02:00 UTC, the evening before in
 //    New York), a note holding "END:VCARD" and "TEL:" lines, two mobile numbers, a work fax
