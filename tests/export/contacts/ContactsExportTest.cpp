@@ -288,6 +288,27 @@ TEST(ContactsExport, WritesOneCardFilePerContact)
     EXPECT_FALSE(world.objHost.blnProgressVisible);
 }
 
+// A name cut to fit a file name keeps whole characters (here of four bytes each), also when
+// " (2)" follows.
+TEST(ContactsExport, LongNamesAreCutAtWholeCharacters)
+{
+    World world;
+    world.AddressBook(ContactsFixtures::kSchema +
+                      QStringLiteral("INSERT INTO ABPerson (First) VALUES"
+                                     "  (replace(hex(zeroblob(70)), '00', char(128512))),"
+                                     "  (replace(hex(zeroblob(70)), '00', char(128512)));"));
+    world.AnswerFormatAndFolder(QStringLiteral("VCards"));
+
+    Export::fncSaveContacts(world.objHost);
+
+    const QString strEmoji = QStringLiteral("\U0001F600");
+    QStringList clsExpected = {strEmoji.repeated(62) + QStringLiteral(".vcf"),  // 252 bytes
+                               strEmoji.repeated(61) + QStringLiteral(" (2).vcf")};
+    clsExpected.sort();
+    EXPECT_EQ(Entries(world.OutputPath(QStringLiteral("Contacts_Phone"))), clsExpected);
+    EXPECT_EQ(world.objHost.intBanners, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // What is already there.
 
