@@ -1,11 +1,20 @@
 #include "backup/TextEscaping.h"
 
+#include <algorithm>
+
 namespace {
 
 // Backslash, comma and semicolon escaped with a backslash, line breaks as "\n": the TEXT rules
 // that vCard and iCalendar share.
 QString EscapeDirectoryText(const QString& strText)
 {
+    // Most values hold nothing to escape: they are given back as they are, without a copy.
+    const bool blnPlain = std::none_of(strText.cbegin(), strText.cend(), [](QChar ch) {
+        return ch == u'\\' || ch == u',' || ch == u';' || ch == u'\r' || ch == u'\n';
+    });
+    if (blnPlain) {
+        return strText;
+    }
     QString strOut;
     strOut.reserve(strText.size() + strText.size() / 8);
     for (qsizetype i = 0; i < strText.size(); ++i) {

@@ -65,6 +65,9 @@ OutputAnswer AskFolderOutput(const FileItem& objOutput)
 QString FitFileName(const QString& strStem, const QString& strSuffix)
 {
     qsizetype intBytes = strSuffix.toUtf8().size();
+    if (intBytes + strStem.toUtf8().size() <= kMaxFileNameBytes) {
+        return strStem + strSuffix;
+    }
     qsizetype intKeep = 0;
     while (intKeep < strStem.size()) {
         const bool blnPair = strStem.at(intKeep).isHighSurrogate() &&
