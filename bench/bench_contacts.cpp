@@ -13,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "BenchPairs.h"
+#include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/contacts/ContactsExport.h"
@@ -190,31 +190,22 @@ struct Place
 
 const Place& InMemory()
 {
-    const QFileInfo objShm(QStringLiteral("/dev/shm"));
-    static const Place objPlace(objShm.isDir() && objShm.isWritable()
-                                    ? QStringLiteral("/dev/shm/bench_contacts-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/bench_contacts-XXXXXX"));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_contacts")));
     return objPlace;
 }
 
 const Place& OnDisk()
 {
-    // The build folder lies on the project's disk; /tmp may be in memory.
-    static const Place objPlace(QDir::currentPath() + QStringLiteral("/bench_contacts-XXXXXX"));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_contacts"), true));
     return objPlace;
 }
 
 // One export in the format; false when it did not write every contact.
 bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
 {
-    objHost.clsProgressValues.clear();
     objHost.intBanners = 0;
-    ScriptedDialogs objDialogs;
-    objDialogs.AnswerMenu(strFormat);
-    objDialogs.AnswerFolder(strFolder);
-    objDialogs.AnswerBox(6);  // Yes, when the folder of vCards is there from the run before
-    Export::fncSaveContacts(objHost);
-    return objHost.clsProgressValues.size() == kContacts + 1 && objHost.intBanners == 1;
+    return ExportBench::RunExport(objHost, Export::fncSaveContacts, strFormat, strFolder,
+                                  kContacts);
 }
 
 FakeExportHost Host(const Place& objPlace)
@@ -227,7 +218,7 @@ FakeExportHost Host(const Place& objPlace)
     return objHost;
 }
 
-// The export paired with sqlite3 (fncTimePair).
+// One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).
 void Pair(benchmark::State& state, const Place& objPlace, const QString& strFormat)
 {
     const bool blnCsv = strFormat == QStringLiteral("CSV");
@@ -236,10 +227,11 @@ void Pair(benchmark::State& state, const Place& objPlace, const QString& strForm
     const QString strCliFile = objPlace.strOutput + QStringLiteral("/sqlite3.csv");
     const QStringList clsArguments = {
         QStringLiteral("-readonly"), QStringLiteral("-batch"), QStringLiteral("-csv"),
-        fncImmutableUri(objPlace.strProfile + BackupDatabases::kContacts), JoinQuery(blnCsv)};
+        ExportBench::ImmutableUri(objPlace.strProfile + BackupDatabases::kContacts),
+        JoinQuery(blnCsv)};
     FakeExportHost objHost = Host(objPlace);
 
-    fncTimePair(
+    ExportBench::TimePairs(
         state, [&] { return RunExport(objHost, strFormat, objPlace.strOutput); }, strFile,
         clsArguments, strCliFile);
 }
@@ -326,9 +318,8 @@ BENCHMARK(BM_VCardsFolderOnDisk)
 
 int main(int argc, char** argv)
 {
-    // A zone west of UTC with summer time, as on a user's machine.
-    return fncRunPairedBenchmarks(
-        argc, argv, "America/New_York",
+    return ExportBench::Main(
+        argc, argv,
         "Medians: time of the export / of sqlite3 -csv reading the same values of 10,000 contacts "
         "with joins (target: at most 3)");
 }

@@ -1,7 +1,10 @@
 // The twelve data counts of a profile whose messages database holds 100,000 messages, in the old
 // and in the new messages schema, with the sqlite3 command-line tool running the same statements
-// on the same files for comparison.
+// on the same files for comparison. Also the work of the costliest of those counts in SQLite's
+// virtual-machine steps, set against the budget after which a count is abandoned, and the time a
+// count without end takes to spend that budget.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QProcess>
@@ -9,6 +12,8 @@
 #include <QUrl>
 
 #include "backup/DataCounts.h"
+#include "platform/SqlDatabase.h"
+#include "support/AllCounts.h"
 #include "support/SqlFixture.h"
 
 namespace {
@@ -166,15 +171,11 @@ const Fixture& Profiles()
 
 quint64 CountAll(const QString& strProfile, qint32 intOSMajor)
 {
-    return quint64(fncDataSMSReceivedTotal(strProfile, intOSMajor)) +
-           fncDataSMSSentTotal(strProfile, intOSMajor) +
-           fncDataMMSReceivedTotal(strProfile, intOSMajor) +
-           fncDataMMSSentTotal(strProfile, intOSMajor) +
-           fncDataIMessageReceivedTotal(strProfile, intOSMajor) +
-           fncDataIMessageSentTotal(strProfile, intOSMajor) +
-           fncDataBookmarksSafariTotal(strProfile) + fncDataCalendarTotal(strProfile) +
-           fncDataCallHistoryTotal(strProfile) + fncDataContactsTotal(strProfile) +
-           fncDataNotesTotal(strProfile) + fncDataRecordingsTotal(strProfile);
+    quint64 intTotal = 0;
+    for (const std::optional<quint32>& intCount : fncAllCounts(strProfile, intOSMajor)) {
+        intTotal += intCount.value_or(0);
+    }
+    return intTotal;
 }
 
 void Counts(benchmark::State& state, const QString& strProfile, qint32 intOSMajor)
@@ -222,6 +223,69 @@ void Cli(benchmark::State& state, const QString& strProfile, qint32 intOSMajor)
     state.counters["rows"] = static_cast<double>(intRows);
 }
 
+// The virtual-machine steps of one count, run as the cursor runs it: the statement taken as a
+// subquery of count(*).
+quint64 CountSteps(const QString& strDatabase, const QString& strStatement)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ImmutableUri(strDatabase).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const QByteArray bytCount =
+        (QStringLiteral("SELECT count(*) FROM (\n") + strStatement + QStringLiteral("\n)"))
+            .toUtf8();
+    sqlite3_stmt* pStatement = nullptr;
+    sqlite3_prepare_v2(db, bytCount.constData(), -1, &pStatement, nullptr);
+    quint64 intSteps = 0;
+    if (pStatement != nullptr && sqlite3_step(pStatement) == SQLITE_ROW) {
+        intSteps =
+            static_cast<quint64>(sqlite3_stmt_status(pStatement, SQLITE_STMTSTATUS_VM_STEP, 0));
+    }
+    sqlite3_finalize(pStatement);
+    sqlite3_close(db);
+    return intSteps;
+}
+
+void BM_CostliestCountWork(benchmark::State& state)
+{
+    quint64 intMost = 0;
+    for (auto _ : state) {
+        for (const auto& [strProfile, clsStatements] :
+             {std::pair{Profiles().strOld, kOldStatements},
+              std::pair{Profiles().strNew, kNewStatements}}) {
+            for (const QString& strStatement : clsStatements) {
+                intMost = std::max(
+                    intMost, CountSteps(strProfile + BackupDatabases::kMessages, strStatement));
+            }
+        }
+    }
+    state.counters["vm_steps"] = static_cast<double>(intMost);
+    state.counters["budget_over_steps"] =
+        static_cast<double>(SqlDatabase::kWorkBudget) / static_cast<double>(intMost);
+}
+
+// A count over a view of 10^12 rows, abandoned once it has spent the budget the application uses.
+void BM_EndlessCountAbandoned(benchmark::State& state)
+{
+    const QString strPath = Profiles().objTemp.path() + QStringLiteral("/endless.db");
+    Create(strPath,
+           "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+           "  WHERE i < 1000000000000) SELECT i AS ROWID, 'x' AS text FROM n;");
+    for (auto _ : state) {
+        SqlDatabase database;
+        database.SetDatabaseFile(*FileItem::FromPath(strPath));
+        std::optional<RecordCursor> cursor;
+        if (database.Connect()) {
+            cursor = database.SQLSelect(QStringLiteral("select * from endless"));
+        }
+        if (!cursor.has_value() || cursor->RecordCount() != 0 ||
+            cursor->status().code() != Status::Code::Cancelled) {
+            state.SkipWithError("the count was not abandoned");
+            break;
+        }
+    }
+    state.counters["budget"] = static_cast<double>(SqlDatabase::WorkBudget());
+}
+
 void BM_CountsOldSchema(benchmark::State& state)
 {
     Counts(state, Profiles().strOld, 5);
@@ -248,4 +312,6 @@ BENCHMARK(BM_CountsOldSchema)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountsNewSchema)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqlite3CliOldSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sqlite3CliNewSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CostliestCountWork)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EndlessCountAbandoned)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 // Opening a backup folder as the main window does at start-up: the folder scan, the parse of its
 // one profile (property lists, the twelve counts, the manifest) and the photo and video counts.
 // The profile holds a manifest of 100,000 records and a messages database of 100,000 messages.
+// Also the same with a hostile messages database, whose "message" is a view over a query without
+// end: how long the window is busy before every count has given up, with the budget of work the
+// application uses.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -65,6 +68,42 @@ BackupBuilder& Backup()
     return objBackup;
 }
 
+// A backup folder whose one profile has a messages database of a few KiB that never ends.
+BackupBuilder& HostileBackup()
+{
+    static BackupBuilder objBackup;
+    static const bool blnMade = [] {
+        objBackup.AddStandardProfile(QStringLiteral("0123456789abcdef"), QStringLiteral("Ana"))
+            .AddDatabase(
+                ProfileBuilder::StoredName("HomeDomain", "Library/SMS/sms.db"),
+                QStringLiteral("CREATE TABLE message_attachment_join (message_id INTEGER,"
+                               "  attachment_id INTEGER);"
+                               "CREATE VIEW message AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                               "  SELECT i + 1 FROM n WHERE i < 1000000000000) SELECT i AS ROWID,"
+                               "  'x' AS text, 2 + i % 2 AS flags, CASE WHEN i % 3 = 0 THEN"
+                               "  'iMessage' ELSE 'SMS' END AS service, i % 2 AS is_from_me,"
+                               "  NULL AS subject FROM n;"));
+        return true;
+    }();
+    Q_UNUSED(blnMade);
+    return objBackup;
+}
+
+void BM_OpenHostileBackupFolder(benchmark::State& state)
+{
+    const QString strPath = HostileBackup().Path();
+    WdwMain window;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.fncParseBackupFolder(strPath);
+        if (window.lblSMSReceived()->text() != QStringLiteral("-") ||
+            window.lblIMessageSent()->text() != QStringLiteral("-")) {
+            state.SkipWithError("a message count was not given up");
+        }
+    }
+}
+
 void BM_OpenBackupFolder(benchmark::State& state)
 {
     const QString strPath = Backup().Path();
@@ -84,6 +123,7 @@ void BM_OpenBackupFolder(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenBackupFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHostileBackupFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
-#include "BenchPairs.h"
+#include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "export/sms/SmsExport.h"
-#include "platform/ScriptedDialogs.h"
 #include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
 
@@ -63,21 +62,9 @@ const QString kNewQuery = QStringLiteral(
     "from message_attachment_join)) and message.handle_id = handle.ROWID");
 const QString kOldQuery = QStringLiteral("select * from message where text != \"\" and flags = 2");
 
-// Where the databases and the outputs go: a folder in memory when the system has one, so that the
-// runs compare the work of the export and of sqlite3 and not the disk. (On a disk the export also
-// waits once for its file to reach the disk before it replaces the earlier one; sqlite3 does not.)
-QString TempTemplate()
-{
-    const QFileInfo objShm(QStringLiteral("/dev/shm"));
-    if (objShm.isDir() && objShm.isWritable()) {
-        return QStringLiteral("/dev/shm/bench_sms-XXXXXX");
-    }
-    return QDir::tempPath() + QStringLiteral("/bench_sms-XXXXXX");
-}
-
 struct Fixture
 {
-    QTemporaryDir objTemp{TempTemplate()};
+    QTemporaryDir objTemp{ExportBench::TempTemplate(QStringLiteral("bench_sms"))};
     QString strOldProfile;
     QString strNewProfile;
     QString strOutput;  // the folder the exports write into
@@ -106,19 +93,7 @@ const Fixture& Profiles()
     return objFixture;
 }
 
-// One export of the received SMS in the format; false when it did not write every message.
-bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
-{
-    objHost.clsProgressValues.clear();
-    ScriptedDialogs objDialogs;
-    objDialogs.AnswerMenu(strFormat);
-    objDialogs.AnswerFolder(strFolder);
-    Export::fncSaveSMSReceived(objHost);
-    return objHost.clsProgressValues.size() == kMessages + 1 && objDialogs.intUnanswered == 0 &&
-           objHost.intBanners > 0;
-}
-
-// The export paired with sqlite3 (fncTimePair).
+// One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).
 void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
 {
     const Fixture& objFixture = Profiles();
@@ -130,7 +105,7 @@ void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
     const QStringList clsArguments = {
         QStringLiteral("-readonly"), QStringLiteral("-batch"),
         strFormat == QStringLiteral("HTML") ? QStringLiteral("-html") : QStringLiteral("-csv"),
-        fncImmutableUri(strProfile + BackupDatabases::kMessages),
+        ExportBench::ImmutableUri(strProfile + BackupDatabases::kMessages),
         intOSMajor < 6 ? kOldQuery : kNewQuery};
     intOSVersionMajor = intOSMajor;
     blnBackupEncrypted = false;
@@ -139,9 +114,13 @@ void Pair(benchmark::State& state, qint32 intOSMajor, const QString& strFormat)
     objHost.strDeviceName = QStringLiteral("Phone");
     objHost.dtnCounts.insert(CountKind::SMSReceived, QString::number(kMessages));
 
-    fncTimePair(
-        state, [&] { return RunExport(objHost, strFormat, objFixture.strOutput); }, strFile,
-        clsArguments, strCliFile);
+    ExportBench::TimePairs(
+        state,
+        [&] {
+            return ExportBench::RunExport(objHost, Export::fncSaveSMSReceived, strFormat,
+                                          objFixture.strOutput, kMessages);
+        },
+        strFile, clsArguments, strCliFile);
 }
 
 void BM_SmsHtmlOldSchema(benchmark::State& state)
@@ -189,9 +168,5 @@ BENCHMARK(BM_SmsCsvNewSchema)
 
 int main(int argc, char** argv)
 {
-    // Local times in a zone with summer time, as on a user's machine.
-    return fncRunPairedBenchmarks(
-        argc, argv, "Europe/Berlin",
-        "Medians: time of the export / of sqlite3 writing the same 100,000 rows (target: at most "
-        "2)");
+    return ExportBench::Main(argc, argv);
 }

@@ -27,6 +27,6 @@ ensure_packages() {
 # What building the application needs.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libplist-dev)
 # What the tests need on top.
-test_packages=(libgtest-dev libgmock-dev)
+test_packages=(libgtest-dev libgmock-dev libical-dev libxml2-dev)
 # What the benchmarks need on top.
 bench_packages=(libbenchmark-dev sqlite3 coreutils)

@@ -3,8 +3,12 @@
 #include <QtGlobal>
 
 #include "app/WdwMain.h"
+#include "export/calendar/CalendarExport.h"
 #include "export/contacts/ContactsExport.h"
 #include "export/media/MediaExport.h"
+#include "export/records/BookmarksExport.h"
+#include "export/records/CallHistoryExport.h"
+#include "export/records/NotesExport.h"
 #include "export/sms/SmsExport.h"
 
 void WdwMain::fncSavePhotos()
@@ -88,6 +92,7 @@ void WdwMain::fncSaveCalendar()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveCalendar(*this);
 }
 
 void WdwMain::fncSaveCallHistory()
@@ -95,6 +100,7 @@ void WdwMain::fncSaveCallHistory()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveCallHistory(*this);
 }
 
 void WdwMain::fncSaveNotes()
@@ -102,6 +108,7 @@ void WdwMain::fncSaveNotes()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveNotes(*this);
 }
 
 void WdwMain::fncSaveBookmarksSafari()
@@ -109,6 +116,7 @@ void WdwMain::fncSaveBookmarksSafari()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveBookmarksSafari(*this);
 }
 
 bool WdwMain::lblVideos_MouseDown(Label*, qint32, qint32)

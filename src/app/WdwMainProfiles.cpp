@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <functional>
+#include <new>
 
 #include "app/WdwMain.h"
 #include "backup/BackupGlobals.h"
@@ -13,6 +14,23 @@
 #include "backup/DeviceModels.h"
 #include "backup/MediaRecords.h"
 #include "backup/ProfileInfo.h"
+
+namespace {
+
+// Runs one reader of the backup. The readers catch the allocations that fail inside them (a file
+// too large for memory); should one still escape, the reader gives fallback and the window keeps
+// running, as Qt lets no exception through its event loop.
+template <typename T, typename Read>
+T Guarded(Read fncRead, T fallback)
+{
+    try {
+        return fncRead();
+    } catch (const std::bad_alloc&) {
+        return fallback;
+    }
+}
+
+}  // namespace
 
 void WdwMain::fncProgressStart(quint8 intMode)
 {
@@ -62,7 +80,9 @@ void WdwMain::fncParseBackupFolder(const QString& strPath)
         fdiFolder.has_value() ? fdiFolder->Children() : QList<FileItem>();
     const qsizetype intTotal = clsEntries.size();
     for (qsizetype i = 1; i <= intTotal; ++i) {
-        std::optional<ClsBackupProfile> objProfile = fncReadBackupProfile(clsEntries.at(i - 1));
+        std::optional<ClsBackupProfile> objProfile =
+            Guarded([&]() { return fncReadBackupProfile(clsEntries.at(i - 1)); },
+                    std::optional<ClsBackupProfile>());
         if (objProfile.has_value()) {
             clsBackupProfile.append(std::move(*objProfile));
         }
@@ -101,7 +121,8 @@ void WdwMain::fncParseBackupProfile(quint32 intIndex)
     fncProgressStart(1);
     StepProgress(10);
 
-    const ProfileInfo info = fncReadProfileInfo(strPath);
+    const ProfileInfo info =
+        Guarded([&strPath]() { return fncReadProfileInfo(strPath); }, ProfileInfo());
     blnBackupEncrypted = info.blnEncrypted;
     lblItunesVersionIssue()->setVisible(fncItunesVersionTooOld(info.strItunesVersion));
     const std::pair<TextField*, const QString*> clsFields[] = {
@@ -126,10 +147,11 @@ void WdwMain::fncParseBackupProfile(quint32 intIndex)
     StepProgress(pgbProgress()->value() + 8);
 
     // The counts of the device databases, each followed by its step of the bar (none after the
-    // last). The message counts read intOSVersionMajor, set above.
+    // last). The message counts read intOSVersionMajor, set above. A count that was abandoned
+    // shows "-".
     struct Count
     {
-        std::function<quint32(const QString&)> fncCount;
+        std::function<std::optional<quint32>(const QString&)> fncCount;
         Label* objLabel;
         int intStep;
     };
@@ -153,7 +175,9 @@ void WdwMain::fncParseBackupProfile(quint32 intIndex)
          lblIMessageSent(), 0},
     };
     for (const Count& count : clsCounts) {
-        count.objLabel->setText(QString::number(count.fncCount(strPath)));
+        const std::optional<quint32> intCount =
+            Guarded([&]() { return count.fncCount(strPath); }, std::optional<quint32>());
+        count.objLabel->setText(fncShownText(intCount ? QString::number(*intCount) : QString()));
         if (count.intStep > 0) {
             StepProgress(pgbProgress()->value() + count.intStep);
         }
@@ -164,14 +188,20 @@ void WdwMain::fncParseBackupProfile(quint32 intIndex)
     clsMbdb = ClsMbdb();
     const std::optional<FileItem> fdiManifest =
         FileItem::FromPath(strPath + QStringLiteral("Manifest.mbdb"));
+    bool blnManifestRead = false;
     if (fdiManifest.has_value()) {
-        clsMbdb = ClsMbdb(&*fdiManifest);
+        std::optional<ClsMbdb> objRead =
+            Guarded([&fdiManifest]() { return std::optional<ClsMbdb>(ClsMbdb(&*fdiManifest)); },
+                    std::optional<ClsMbdb>());
+        if (objRead.has_value()) {
+            clsMbdb = std::move(*objRead);
+            // A manifest that could not be read at all shows no media counts; a damaged one
+            // counts the records read before the damage, which are the ones the exports go
+            // through.
+            blnManifestRead =
+                clsMbdb.status().ok() || clsMbdb.status().code() == Status::Code::Damaged;
+        }
     }
-    // A manifest that could not be read at all shows no media counts; a damaged one counts the
-    // records read before the damage, which are the ones the exports go through.
-    const bool blnManifestRead =
-        fdiManifest.has_value() &&
-        (clsMbdb.status().ok() || clsMbdb.status().code() == Status::Code::Damaged);
     StepProgress(pgbProgress()->value() + 8);
 
     lblPhotos()->setText(blnManifestRead

@@ -33,7 +33,7 @@ std::optional<ClsBackupProfile> fncReadBackupProfile(const FileItem& fdiEntry)
     for (const QLatin1String strFile : {QLatin1String("Status.plist"), QLatin1String("Info.plist"),
                                         QLatin1String("Manifest.mbdb")}) {
         const std::optional<FileItem> fdiFile = FileItem::FromPath(strFolder + strFile);
-        if (!fdiFile.has_value() || !fdiFile->Exists()) {
+        if (!fdiFile.has_value() || !fdiFile->RegularFile()) {
             return std::nullopt;
         }
     }

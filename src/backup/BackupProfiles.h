@@ -17,9 +17,10 @@ std::optional<QString> fncBackupProfileName(const QString& strDisplayName,
                                             const QString& strLastBackupDate);
 
 // Reads one entry of a backup folder as a profile. The entry is a profile when it is a folder that
-// holds "Status.plist", "Info.plist" and "Manifest.mbdb" and whose "Info.plist" (XML or binary)
-// yields a name by fncBackupProfileName from its "Display Name", "Device Name" and
-// "Last Backup Date". When the property-list document finds none of the three, the binary reader
-// is asked for them as well. Gives the profile, its path the folder's absolute path ending with
+// holds "Status.plist", "Info.plist" and "Manifest.mbdb" as regular files (links followed: a
+// FIFO, device or folder of one of these names counts as missing) and whose "Info.plist" (XML or
+// binary) yields a name by fncBackupProfileName from its "Display Name", "Device Name" and "Last
+// Backup Date". When the property-list document finds none of the three, the binary reader is asked
+// for them as well. Gives the profile, its path the folder's absolute path ending with
 // "/"; nothing for any other entry, and for a folder whose files cannot be read. Only reads.
 std::optional<ClsBackupProfile> fncReadBackupProfile(const FileItem& fdiEntry);

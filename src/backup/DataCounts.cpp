@@ -11,13 +11,19 @@ namespace {
 // The first OS major version whose messages database has the new schema.
 constexpr qint32 kNewMessagesSchema = 6;
 
+bool Abandoned(const Status& status)
+{
+    return status.code() == Status::Code::Cancelled;
+}
+
 // The rows of strStatement in the database strFileName of the profile folder; 0 when anything
-// fails. The existence test comes first, so a missing database is never looked for further.
-quint32 CountRows(const QString& strProfileFolderPath, QLatin1String strFileName,
-                  const QString& strStatement)
+// fails, nothing when the work was abandoned. The existence test comes first, so a missing
+// database is never looked for further.
+std::optional<quint32> CountRows(const QString& strProfileFolderPath, QLatin1String strFileName,
+                                 const QString& strStatement)
 {
     SqlDatabase database;
-    quint32 intCount = 0;
+    std::optional<quint32> intCount = 0;
     const std::optional<FileItem> file = FileItem::FromPath(strProfileFolderPath + strFileName);
     if (file.has_value()) {
         database.SetDatabaseFile(*file);
@@ -27,7 +33,12 @@ quint32 CountRows(const QString& strProfileFolderPath, QLatin1String strFileName
                 const qint64 intRows = cursor->RecordCount();
                 intCount = static_cast<quint32>(
                     qMin<qint64>(intRows, std::numeric_limits<quint32>::max()));
+                if (Abandoned(cursor->status())) {
+                    intCount.reset();
+                }
                 cursor->Close();
+            } else if (Abandoned(database.status())) {
+                intCount.reset();
             }
         }
     }
@@ -35,8 +46,8 @@ quint32 CountRows(const QString& strProfileFolderPath, QLatin1String strFileName
     return intCount;
 }
 
-quint32 CountMessages(const QString& strProfileFolderPath, qint32 intOSMajor,
-                      const QString& strOldSchema, const QString& strNewSchema)
+std::optional<quint32> CountMessages(const QString& strProfileFolderPath, qint32 intOSMajor,
+                                     const QString& strOldSchema, const QString& strNewSchema)
 {
     const QString& strStatement = intOSMajor < kNewMessagesSchema ? strOldSchema : strNewSchema;
     if (strStatement.isEmpty()) {
@@ -47,43 +58,44 @@ quint32 CountMessages(const QString& strProfileFolderPath, qint32 intOSMajor,
 
 }  // namespace
 
-quint32 fncDataBookmarksSafariTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataBookmarksSafariTotal(const QString& strProfileFolderPath)
 {
     return CountRows(strProfileFolderPath, BackupDatabases::kBookmarksSafari,
                      QStringLiteral("select * from bookmarks where url != \"\""));
 }
 
-quint32 fncDataCalendarTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataCalendarTotal(const QString& strProfileFolderPath)
 {
     return CountRows(strProfileFolderPath, BackupDatabases::kCalendar,
                      QStringLiteral("select * from CalendarItem"));
 }
 
-quint32 fncDataCallHistoryTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataCallHistoryTotal(const QString& strProfileFolderPath)
 {
     return CountRows(strProfileFolderPath, BackupDatabases::kCallHistory,
                      QStringLiteral("select * from call"));
 }
 
-quint32 fncDataContactsTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataContactsTotal(const QString& strProfileFolderPath)
 {
     return CountRows(strProfileFolderPath, BackupDatabases::kContacts,
                      QStringLiteral("select * from ABPerson"));
 }
 
-quint32 fncDataNotesTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataNotesTotal(const QString& strProfileFolderPath)
 {
     return CountRows(strProfileFolderPath, BackupDatabases::kNotes,
                      QStringLiteral("select * from ZNote"));
 }
 
-quint32 fncDataRecordingsTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataRecordingsTotal(const QString& strProfileFolderPath)
 {
     return CountRows(strProfileFolderPath, BackupDatabases::kRecordings,
                      QStringLiteral("select * from ZRECORDING"));
 }
 
-quint32 fncDataSMSReceivedTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataSMSReceivedTotal(const QString& strProfileFolderPath,
+                                               qint32 intOSMajor)
 {
     return CountMessages(
         strProfileFolderPath, intOSMajor,
@@ -93,7 +105,7 @@ quint32 fncDataSMSReceivedTotal(const QString& strProfileFolderPath, qint32 intO
                        "message_attachment_join))"));
 }
 
-quint32 fncDataSMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataSMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
 {
     return CountMessages(
         strProfileFolderPath, intOSMajor,
@@ -103,7 +115,8 @@ quint32 fncDataSMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMaj
                        "message_attachment_join))"));
 }
 
-quint32 fncDataMMSReceivedTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataMMSReceivedTotal(const QString& strProfileFolderPath,
+                                               qint32 intOSMajor)
 {
     return CountMessages(
         strProfileFolderPath, intOSMajor,
@@ -113,7 +126,7 @@ quint32 fncDataMMSReceivedTotal(const QString& strProfileFolderPath, qint32 intO
                        "message_attachment_join))"));
 }
 
-quint32 fncDataMMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataMMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
 {
     return CountMessages(
         strProfileFolderPath, intOSMajor,
@@ -123,14 +136,16 @@ quint32 fncDataMMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMaj
                        "message_attachment_join))"));
 }
 
-quint32 fncDataIMessageReceivedTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataIMessageReceivedTotal(const QString& strProfileFolderPath,
+                                                    qint32 intOSMajor)
 {
     return CountMessages(
         strProfileFolderPath, intOSMajor, QString(),
         QStringLiteral("select * from message where service = 'iMessage' and is_from_me = 0"));
 }
 
-quint32 fncDataIMessageSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataIMessageSentTotal(const QString& strProfileFolderPath,
+                                                qint32 intOSMajor)
 {
     return CountMessages(
         strProfileFolderPath, intOSMajor, QString(),

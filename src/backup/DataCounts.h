@@ -2,6 +2,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <optional>
 
 #include "backup/BackupGlobals.h"
 
@@ -26,29 +27,31 @@ inline constexpr QLatin1String kRecordings("303e04f2a5b473c5ca2127d65365db4c3e05
 
 // The counts of the kinds of data that a profile keeps in its device databases. Each takes the
 // absolute path of the profile folder, ending with "/", opens one database in it read-only, runs
-// one query and gives the number of rows of its result. A missing database, a file that is no
-// database, a missing table or column, and an empty result all give 0; nothing is shown, logged
-// or written.
+// one query and gives the number of rows of its result. A missing database, an entry that is no
+// regular file (a folder, FIFO or device), a file that is no database, a missing table or column,
+// and an empty result all give 0; nothing is shown, logged or written. A count that needs more
+// than SqlDatabase::WorkBudget() of SQLite's work (a view over a query without end, say) is
+// abandoned and gives nothing, which the window shows as "-".
 //
 // The message counts query the old messages schema when intOSMajor is below 6 and the new one
 // from 6 on; by default they read intOSVersionMajor. The two iMessage counts are 0 below 6.
 
-quint32 fncDataBookmarksSafariTotal(const QString& strProfileFolderPath);
-quint32 fncDataCalendarTotal(const QString& strProfileFolderPath);
-quint32 fncDataCallHistoryTotal(const QString& strProfileFolderPath);
-quint32 fncDataContactsTotal(const QString& strProfileFolderPath);
-quint32 fncDataNotesTotal(const QString& strProfileFolderPath);
-quint32 fncDataRecordingsTotal(const QString& strProfileFolderPath);
+std::optional<quint32> fncDataBookmarksSafariTotal(const QString& strProfileFolderPath);
+std::optional<quint32> fncDataCalendarTotal(const QString& strProfileFolderPath);
+std::optional<quint32> fncDataCallHistoryTotal(const QString& strProfileFolderPath);
+std::optional<quint32> fncDataContactsTotal(const QString& strProfileFolderPath);
+std::optional<quint32> fncDataNotesTotal(const QString& strProfileFolderPath);
+std::optional<quint32> fncDataRecordingsTotal(const QString& strProfileFolderPath);
 
-quint32 fncDataSMSReceivedTotal(const QString& strProfileFolderPath,
-                                qint32 intOSMajor = intOSVersionMajor);
-quint32 fncDataSMSSentTotal(const QString& strProfileFolderPath,
-                            qint32 intOSMajor = intOSVersionMajor);
-quint32 fncDataMMSReceivedTotal(const QString& strProfileFolderPath,
-                                qint32 intOSMajor = intOSVersionMajor);
-quint32 fncDataMMSSentTotal(const QString& strProfileFolderPath,
-                            qint32 intOSMajor = intOSVersionMajor);
-quint32 fncDataIMessageReceivedTotal(const QString& strProfileFolderPath,
-                                     qint32 intOSMajor = intOSVersionMajor);
-quint32 fncDataIMessageSentTotal(const QString& strProfileFolderPath,
-                                 qint32 intOSMajor = intOSVersionMajor);
+std::optional<quint32> fncDataSMSReceivedTotal(const QString& strProfileFolderPath,
+                                               qint32 intOSMajor = intOSVersionMajor);
+std::optional<quint32> fncDataSMSSentTotal(const QString& strProfileFolderPath,
+                                           qint32 intOSMajor = intOSVersionMajor);
+std::optional<quint32> fncDataMMSReceivedTotal(const QString& strProfileFolderPath,
+                                               qint32 intOSMajor = intOSVersionMajor);
+std::optional<quint32> fncDataMMSSentTotal(const QString& strProfileFolderPath,
+                                           qint32 intOSMajor = intOSVersionMajor);
+std::optional<quint32> fncDataIMessageReceivedTotal(const QString& strProfileFolderPath,
+                                                    qint32 intOSMajor = intOSVersionMajor);
+std::optional<quint32> fncDataIMessageSentTotal(const QString& strProfileFolderPath,
+                                                qint32 intOSMajor = intOSVersionMajor);

@@ -8,9 +8,10 @@ namespace {
 // that vCard and iCalendar share.
 QString EscapeDirectoryText(const QString& strText)
 {
-    // Most values hold nothing to escape: they are given back as they are, without a copy.
+    // Most values need nothing: they come back as they are, without a copy.
     const bool blnPlain = std::none_of(strText.cbegin(), strText.cend(), [](QChar ch) {
-        return ch == u'\\' || ch == u',' || ch == u';' || ch == u'\r' || ch == u'\n';
+        const char16_t c = ch.unicode();
+        return c == u'\\' || c == u',' || c == u';' || c == u'\r' || c == u'\n';
     });
     if (blnPlain) {
         return strText;

@@ -1,7 +1,5 @@
 #include "export/MessageExport.h"
 
-#include <ctime>
-
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
 #include "platform/DateTime.h"
@@ -16,19 +14,6 @@ namespace {
 // messages schema count from.
 constexpr qint64 kNewSchemaEpoch = 978307200;
 
-// The moments of every plausible message, 1970-01-01 up to 2100-01-01 (UTC), whose local parts the
-// C library gives directly; the others take the general way through DateTime.
-constexpr qint64 kFirstFastSecond = 0;
-constexpr qint64 kLastFastSecond = 4102444800;
-
-// The date-time text of any moment, through DateTime.
-QString SlowDateTimeText(double dblSeconds)
-{
-    DateTime objMoment;
-    objMoment.SetTotalSeconds(dblSeconds);
-    return objMoment.SQLDateTime();
-}
-
 }  // namespace
 
 bool fncIsNewMessagesSchema(qint32 intOSMajor)
@@ -42,31 +27,7 @@ QString fncMessageDateTimeText(qint64 intDate, qint32 intOSMajor)
     // Added as doubles: exact for every date a calendar can show, and no overflow for any stored
     // value (DateTime holds a moment beyond the calendar's range at its end).
     const double dblSeconds = static_cast<double>(intEpoch) + static_cast<double>(intDate);
-    // This text is made once per message, so the common case asks the C library for the local
-    // parts directly, as DateTime itself does underneath, and writes the digits by hand.
-    if (dblSeconds < static_cast<double>(kFirstFastSecond) ||
-        dblSeconds >= static_cast<double>(kLastFastSecond)) {
-        return SlowDateTimeText(dblSeconds);
-    }
-    const auto intSeconds = static_cast<std::time_t>(dblSeconds);
-    std::tm objLocal = {};
-    tzset();
-    if (localtime_r(&intSeconds, &objLocal) == nullptr) {
-        return SlowDateTimeText(dblSeconds);
-    }
-    char16_t chrText[] = u"0000-00-00 00:00:00";
-    const auto PutDigits = [&chrText](qsizetype intLast, int intValue, int intDigits) {
-        for (int i = 0; i < intDigits; ++i, intValue /= 10) {
-            chrText[intLast - i] = static_cast<char16_t>(u'0' + intValue % 10);
-        }
-    };
-    PutDigits(3, objLocal.tm_year + 1900, 4);
-    PutDigits(6, objLocal.tm_mon + 1, 2);
-    PutDigits(9, objLocal.tm_mday, 2);
-    PutDigits(12, objLocal.tm_hour, 2);
-    PutDigits(15, objLocal.tm_min, 2);
-    PutDigits(18, objLocal.tm_sec, 2);
-    return QString(reinterpret_cast<const QChar*>(chrText), 19);
+    return DateTime::SQLDateTimeAt(dblSeconds);
 }
 
 void fncRunMessageExport(ExportHost& objHost, const MessageExportPlan& objPlan)

@@ -30,15 +30,6 @@ void ShowNote(const QString& strText)
     Dialogs().MessageBox(strText, MessageCodes::kIconNote, QString());
 }
 
-void ShowUnreadable(const SingleFileExportPlan& objPlan, const Status& status)
-{
-    QString strText = objPlan.strUnreadableText;
-    if (!status.message().isEmpty()) {
-        strText += QStringLiteral("\n\n") + status.message();
-    }
-    ShowStop(strText);
-}
-
 // The longest file name, in UTF-8 bytes, that common file systems take.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
@@ -152,12 +143,8 @@ bool FinishFile(TextWriter& objWriter, const SingleFileExportPlan& objPlan)
 // The steps between the progress bar and the banner. Gives the output when it was written.
 std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportPlan& objPlan)
 {
-    if (fncIntegerFromString(objHost.CountText(objPlan.enuCount)) <= 0) {
-        ShowNote(objPlan.strNoneFoundText);
-        return std::nullopt;
-    }
-
-    const std::optional<FileItem> objFolder = Dialogs().FolderPicker();
+    const std::optional<FileItem> objFolder =
+        fncAskExportFolder(objHost, objPlan.enuCount, objPlan.strNoneFoundText);
     if (!objFolder.has_value()) {
         return std::nullopt;
     }
@@ -166,8 +153,9 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     const FileItem objOutput = objFolder->Child(
         fncSafeFileName(objPlan.strNamePrefix + objHost.DeviceName() +
                         (blnFilePerRow ? QString() : u'.' + objPlan.strExtension)));
-    const OutputAnswer enuAnswer =
-        blnFilePerRow ? AskFolderOutput(objOutput) : fncAskOutput(objOutput);
+    const OutputAnswer enuAnswer = blnFilePerRow
+                                       ? AskFolderOutput(objOutput)
+                                       : fncAskOutput(objOutput, objPlan.enuQuestionNaming);
     if (enuAnswer == OutputAnswer::Refused) {
         return std::nullopt;
     }
@@ -184,44 +172,22 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         return std::nullopt;
     }
 
-    const ClsBackupProfile* objProfile = objHost.SelectedProfile();
-    if (objProfile == nullptr) {
-        return std::nullopt;
-    }
-    const QString strDatabasePath = objProfile->strPath() + objPlan.strDatabase;
-    const std::optional<FileItem> objDatabaseFile = FileItem::FromPath(strDatabasePath);
-    if (!objDatabaseFile.has_value()) {
-        ShowUnreadable(objPlan,
-                       Status::NotFound(strDatabasePath + QStringLiteral(" is no absolute path.")));
-        return std::nullopt;
-    }
     SqlDatabase objDatabase;
-    objDatabase.SetDatabaseFile(*objDatabaseFile);
-    if (!objDatabase.Connect()) {
-        ShowUnreadable(objPlan, objDatabase.status());
-        return std::nullopt;
-    }
-    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(objPlan.strQuery);
+    std::optional<RecordCursor> objCursor =
+        fncQueryExportRows(objHost, objDatabase, objPlan.strDatabase, objPlan.strQuery,
+                           objPlan.strUnreadableText, objPlan.strNoneFoundText);
     if (!objCursor.has_value()) {
-        ShowUnreadable(objPlan, objDatabase.status());
         return std::nullopt;
     }
     const qint64 intRowCount = objCursor->RecordCount();
-    if (!objCursor->status().ok()) {
-        ShowUnreadable(objPlan, objCursor->status());
-        return std::nullopt;
-    }
-    if (intRowCount <= 0) {
-        ShowNote(objPlan.strNoneFoundText);
-        return std::nullopt;
-    }
 
     const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
-    const ExportRows objRows{objDatabase, *objCursor, pDataFolder, objPlan.strDataFolderName,
-                             objHost};
+    Status objRowStatus;
+    const ExportRows objRows{objDatabase, *objCursor,  pDataFolder, objPlan.strDataFolderName,
+                             objHost,     objRowStatus};
     ExportRowWriter fncWriteRow;
     if (const Status status = objPlan.fncBeginRows(objRows, &fncWriteRow); !status.ok()) {
-        ShowUnreadable(objPlan, status);
+        fncShowUnreadable(objPlan.strUnreadableText, status);
         return std::nullopt;
     }
 
@@ -240,15 +206,15 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
-    while (!objCursor->EndOfFile() && objWriter.status().ok()) {
+    while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok()) {
         if (blnFilePerRow) {
             if (!StartFile(objWriter, objRowFiles->Next(objPlan.fncRowFileName(*objCursor)),
                            objPlan)) {
                 return std::nullopt;
             }
             fncWriteRow(objWriter);
-            if (!FinishFile(objWriter, objPlan)) {
-                return std::nullopt;
+            if (!objRowStatus.ok() || !FinishFile(objWriter, objPlan)) {
+                break;
             }
         } else {
             fncWriteRow(objWriter);
@@ -258,10 +224,18 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         ++intRowIndex;
         objHost.Yield();
     }
+    if (!objWriter.status().ok() && blnFilePerRow) {
+        // FinishFile showed why the row's file could not be written.
+        return std::nullopt;
+    }
+    // When the walk broke off, a partial file must not replace the earlier one. The writer is
+    // dropped unclosed, which leaves the file system as it was.
     if (!objCursor->status().ok()) {
-        // The walk broke off: a partial file must not replace the earlier one. The writer is
-        // dropped unclosed, which leaves the file system as it was.
-        ShowUnreadable(objPlan, objCursor->status());
+        fncShowUnreadable(objPlan.strUnreadableText, objCursor->status());
+        return std::nullopt;
+    }
+    if (!objRowStatus.ok()) {
+        fncShowUnreadable(objPlan.strUnreadableText, objRowStatus);
         return std::nullopt;
     }
     if (!blnFilePerRow && !FinishFile(objWriter, objPlan)) {
@@ -281,6 +255,64 @@ int fncExportProgress(qint64 intRowIndex, qint64 intRowCount)
                             100.0);
 }
 
+std::optional<FileItem> fncAskExportFolder(ExportHost& objHost, CountKind enuCount,
+                                           const QString& strNoneFoundText)
+{
+    if (fncIntegerFromString(objHost.CountText(enuCount)) <= 0) {
+        ShowNote(strNoneFoundText);
+        return std::nullopt;
+    }
+    return Dialogs().FolderPicker();
+}
+
+std::optional<RecordCursor> fncQueryExportRows(ExportHost& objHost, SqlDatabase& objDatabase,
+                                               const QString& strDatabase, const QString& strQuery,
+                                               const QString& strUnreadableText,
+                                               const QString& strNoneFoundText)
+{
+    const ClsBackupProfile* objProfile = objHost.SelectedProfile();
+    if (objProfile == nullptr) {
+        return std::nullopt;
+    }
+    const QString strDatabasePath = objProfile->strPath() + strDatabase;
+    const std::optional<FileItem> objDatabaseFile = FileItem::FromPath(strDatabasePath);
+    if (!objDatabaseFile.has_value()) {
+        fncShowUnreadable(
+            strUnreadableText,
+            Status::NotFound(strDatabasePath + QStringLiteral(" is no absolute path.")));
+        return std::nullopt;
+    }
+    objDatabase.SetDatabaseFile(*objDatabaseFile);
+    if (!objDatabase.Connect()) {
+        fncShowUnreadable(strUnreadableText, objDatabase.status());
+        return std::nullopt;
+    }
+    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strQuery);
+    if (!objCursor.has_value()) {
+        fncShowUnreadable(strUnreadableText, objDatabase.status());
+        return std::nullopt;
+    }
+    const qint64 intRowCount = objCursor->RecordCount();
+    if (!objCursor->status().ok()) {
+        fncShowUnreadable(strUnreadableText, objCursor->status());
+        return std::nullopt;
+    }
+    if (intRowCount <= 0) {
+        ShowNote(strNoneFoundText);
+        return std::nullopt;
+    }
+    return objCursor;
+}
+
+void fncShowUnreadable(const QString& strUnreadableText, const Status& status)
+{
+    QString strText = strUnreadableText;
+    if (!status.message().isEmpty()) {
+        strText += QStringLiteral("\n\n") + status.message();
+    }
+    ShowStop(strText);
+}
+
 bool fncExportMayStart(ExportHost& objHost)
 {
     if (objHost.SelectedProfile() == nullptr) {
@@ -294,7 +326,7 @@ bool fncExportMayStart(ExportHost& objHost)
     return true;
 }
 
-OutputAnswer fncAskOutput(const FileItem& objOutput)
+OutputAnswer fncAskOutput(const FileItem& objOutput, OutputNaming enuNaming)
 {
     if (objOutput.Directory()) {
         ShowStop(objOutput.NativePath() +
@@ -304,9 +336,11 @@ OutputAnswer fncAskOutput(const FileItem& objOutput)
     if (!fncEntryExists(objOutput)) {
         return OutputAnswer::Write;
     }
-    const int intAnswer = Dialogs().MessageBox(
-        objOutput.AbsolutePath() + QStringLiteral(" exists, do you want to overwrite it?"),
-        MessageCodes::kYesNoQuestion, QString());
+    const QString strName =
+        enuNaming == OutputNaming::FileName ? objOutput.Name() : objOutput.AbsolutePath();
+    const int intAnswer =
+        Dialogs().MessageBox(strName + QStringLiteral(" exists, do you want to overwrite it?"),
+                             MessageCodes::kYesNoQuestion, QString());
     return intAnswer == MessageCodes::kAnswerYes ? OutputAnswer::Write : OutputAnswer::Keep;
 }
 

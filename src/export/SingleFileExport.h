@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "export/ExportHost.h"
+#include "platform/FileItem.h"
+#include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
-class FileItem;
-class RecordCursor;
-class SqlDatabase;
 class TextWriter;
 
 // The procedure of every export that writes one output file from one query of one database of the
@@ -43,6 +43,9 @@ struct ExportRows
     // The data folder's name as the output links to it (empty when there is none).
     const QString& strDataFolderName;
     ExportHost& objHost;
+    // Ok while the rows can be read. A row writer whose own lookups fail sets it: the export then
+    // ends as when the query's rows break off (stop box, nothing written, no banner).
+    Status& objRowStatus;
 };
 
 // Writes the row on which rows.objCursor stands to objWriter. Write errors need no handling here:
@@ -59,6 +62,12 @@ using ExportRowsBegin = std::function<Status(const ExportRows& rows, ExportRowWr
 // without its extension, as the backup gives it (the frame makes it a safe, unique file name).
 using ExportRowFileName = std::function<QString(const RecordCursor& objCursor)>;
 
+// How the overwrite question names the output that is in the way.
+enum class OutputNaming {
+    FullPath,  // "<full path> exists, do you want to overwrite it?"
+    FileName   // "<file name> exists, do you want to overwrite it?"
+};
+
 // What one export of a single file has of its own.
 struct SingleFileExportPlan
 {
@@ -71,6 +80,9 @@ struct SingleFileExportPlan
     // "SMS_Received_" and "csv"), made one file name directly inside the chosen folder.
     QString strNamePrefix;
     QString strExtension;
+
+    // Whether the overwrite question names the output by its full path or by its name alone.
+    OutputNaming enuQuestionNaming = OutputNaming::FullPath;
 
     // A folder of this name beside the output is created when missing, whatever the answer to the
     // overwrite question; empty for none. A file in its way ends the export with a stop box.
@@ -109,6 +121,26 @@ struct SingleFileExportPlan
 // version yet!" when the profile is encrypted (blnBackupEncrypted). True when the export may go on.
 bool fncExportMayStart(ExportHost& objHost);
 
+// The count test and the folder chooser with which every export begins, once the progress bar
+// shows: a count label not above 0 gives the information box strNoneFoundText and nothing. Gives
+// the chosen folder, or nothing when the user cancelled.
+std::optional<FileItem> fncAskExportFolder(ExportHost& objHost, CountKind enuCount,
+                                           const QString& strNoneFoundText);
+
+// Opens the database strDatabase (a path inside the profile folder) of the selected profile in
+// objDatabase, read-only, and runs strQuery on it. Gives the cursor on the first row, its row count
+// known. Gives nothing when there is no selected profile (silently), when the database is missing
+// or cannot be opened or queried (after the stop box of fncShowUnreadable), and when the query
+// gives no rows (after the information box strNoneFoundText). The cursor keeps the connection
+// open while it lives.
+std::optional<RecordCursor> fncQueryExportRows(ExportHost& objHost, SqlDatabase& objDatabase,
+                                               const QString& strDatabase, const QString& strQuery,
+                                               const QString& strUnreadableText,
+                                               const QString& strNoneFoundText);
+
+// The stop box of a database that cannot be read: strUnreadableText, then the reason.
+void fncShowUnreadable(const QString& strUnreadableText, const Status& status);
+
 // What to do about an output name that may be taken.
 enum class OutputAnswer {
     Write,   // nothing is there, or the user answered Yes
@@ -118,9 +150,11 @@ enum class OutputAnswer {
 
 // Asks whether objOutput may be written. An entry of any kind under that name (a file, a symbolic
 // link even when it points nowhere) gives the question "<full path> exists, do you want to
-// overwrite it?"; a folder there (or a link to one) gives a stop box that says it cannot be
-// replaced. Nothing is changed on disk.
-OutputAnswer fncAskOutput(const FileItem& objOutput);
+// overwrite it?" (with enuNaming FileName: "<file name> exists, ..."); a folder there (or a link
+// to one) gives a stop box, naming its full path, that says it cannot be replaced. Nothing is
+// changed on disk.
+OutputAnswer fncAskOutput(const FileItem& objOutput,
+                          OutputNaming enuNaming = OutputNaming::FullPath);
 
 // The stop box of an output that could not be written, with the reason.
 void fncShowUnwritable(const Status& status);
@@ -128,7 +162,7 @@ void fncShowUnwritable(const Status& status);
 // Runs an export of one file, from the progress bar at 0 to the banner:
 //  - a count not above 0 gives the information box strNoneFoundText;
 //  - the folder chooser; cancelled, the export ends;
-//  - fncAskOutput decides whether the output is written;
+//  - fncAskOutput, naming the output as enuQuestionNaming says, decides whether it is written;
 //  - the data folder, when the plan has one, is made whatever the answer;
 //  - the database of the selected profile is opened read-only and strQuery run on it; a database
 //    that is missing or cannot be opened or queried gives a stop box and nothing is written; a

@@ -4,9 +4,11 @@
 #include <QStringDecoder>
 #include <QVariant>
 #include <cstring>
+#include <new>
 
 #include "platform/ByteView.h"
 #include "platform/FileItem.h"
+#include "platform/ReadLimits.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ ClsBinaryPlist::ClsBinaryPlist(const FileItem* fdiFile, const QString& strKey)
         return;
     }
     strName = fdiFile->NativePath();
-    const QByteArray bytFile = fdiFile->ReadAll(&objStatus);
+    const QByteArray bytFile = fdiFile->ReadAll(&objStatus, ReadLimits::kPropertyList);
     if (objStatus.ok()) {
         Parse(bytFile, strKey);
     }
@@ -131,6 +133,19 @@ void ClsBinaryPlist::Damage(const QString& strWhat, quint64 intOffset)
 }
 
 void ClsBinaryPlist::Parse(const QByteArray& bytFile, const QString& strKey)
+{
+    try {
+        ParseBytes(bytFile, strKey);
+    } catch (const std::bad_alloc&) {
+        // Nothing is kept, so the memory is given back.
+        dtnData.Clear();
+        objStatus =
+            Status::IoError((strName.isEmpty() ? QStringLiteral("The property list") : strName) +
+                            QStringLiteral(" holds more than fits in memory"));
+    }
+}
+
+void ClsBinaryPlist::ParseBytes(const QByteArray& bytFile, const QString& strKey)
 {
     if (bytFile.size() < kMagicSize ||
         QString::fromLatin1(bytFile.left(kMagicSize))

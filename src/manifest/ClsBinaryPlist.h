@@ -50,10 +50,12 @@ class ClsObjectType
 //
 // A file that is not a binary property list (its first seven bytes are not "bplist0", letter case
 // ignored) leaves dtnData empty and status() Ok. A file that cannot be read leaves dtnData empty
-// and status() NotFound or IoError. A damaged file (too short, offsets, references or lengths
-// outside the file, an object count the file cannot hold) ends the read at the damage: dtnData
-// keeps the entries read before it and status() says Damaged, with the byte offset. Nothing is
-// shown and nothing is logged; the time and memory a read takes grow with the file's size only.
+// and status() NotFound or IoError (also when it is no regular file); a file larger than
+// ReadLimits::kPropertyList is not read and gives Damaged. A damaged file (too short, offsets,
+// references or lengths outside the file, an object count the file cannot hold) ends the read at
+// the damage: dtnData keeps the entries read before it and status() says Damaged, with the byte
+// offset. Nothing is shown and nothing is logged; the time and memory a read takes grow with the
+// file's size only.
 class ClsBinaryPlist
 {
   public:
@@ -80,7 +82,9 @@ class ClsBinaryPlist
     const Status& status() const { return objStatus; }
 
   private:
+    // Reads the entries; an allocation that fails leaves dtnData empty and status() IoError.
     void Parse(const QByteArray& bytFile, const QString& strKey);
+    void ParseBytes(const QByteArray& bytFile, const QString& strKey);
 
     // Decodes the entries of the top dictionary at intPosition into objDict.
     void ParseDictionary(const QByteArray& intBytes, const QList<quint64>& intOffsets,

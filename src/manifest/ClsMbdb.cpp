@@ -2,10 +2,12 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+#include <new>
 
 #include "manifest/BackupFileName.h"
 #include "platform/ByteReader.h"
 #include "platform/FileItem.h"
+#include "platform/ReadLimits.h"
 
 namespace {
 
@@ -142,7 +144,7 @@ ClsMbdb::ClsMbdb(const FileItem* objFile)
     if (objFile == nullptr) {
         return;
     }
-    const QByteArray bytFile = objFile->ReadAll(&objStatus);
+    const QByteArray bytFile = objFile->ReadAll(&objStatus, ReadLimits::kManifest);
     if (objStatus.ok()) {
         Parse(bytFile, objFile->NativePath());
     }
@@ -154,6 +156,19 @@ ClsMbdb::ClsMbdb(const QByteArray& bytFile, const QString& strSource)
 }
 
 void ClsMbdb::Parse(const QByteArray& bytFile, const QString& strSource)
+{
+    try {
+        ParseRecords(bytFile, strSource);
+    } catch (const std::bad_alloc&) {
+        // The list of records did not fit in memory: none is kept, so the memory is given back.
+        clsData = QList<ClsData>();
+        objStatus =
+            Status::IoError((strSource.isEmpty() ? QStringLiteral("The manifest") : strSource) +
+                            QStringLiteral(" holds more records than fit in memory"));
+    }
+}
+
+void ClsMbdb::ParseRecords(const QByteArray& bytFile, const QString& strSource)
 {
     const QString strName = strSource.isEmpty() ? QStringLiteral("The manifest") : strSource;
     ByteReader reader(bytFile);

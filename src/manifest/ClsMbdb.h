@@ -92,8 +92,9 @@ class ClsData
 //
 // A damaged file (one that ends inside a record) keeps the records completed before the damage;
 // status() then says Damaged, with the file and the byte offset of the incomplete record. A file
-// that cannot be read leaves clsData empty and status() NotFound or IoError. The header (6 bytes)
-// is not tested.
+// that cannot be read leaves clsData empty and status() NotFound or IoError (also when it is no
+// regular file, or its records do not fit in memory); a file larger than ReadLimits::kManifest is
+// not read and gives Damaged. The header (6 bytes) is not tested.
 class ClsMbdb
 {
   public:
@@ -111,7 +112,9 @@ class ClsMbdb
     const Status& status() const { return objStatus; }
 
   private:
+    // Reads the records; an allocation that fails leaves no records and status() IoError.
     void Parse(const QByteArray& bytFile, const QString& strSource);
+    void ParseRecords(const QByteArray& bytFile, const QString& strSource);
 
     Status objStatus;
 };

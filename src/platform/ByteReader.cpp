@@ -22,16 +22,11 @@ ByteReader::~ByteReader() = default;
 Status ByteReader::Open(const FileItem& file)
 {
     Close();
-    auto objNew = std::make_unique<QFile>(file.NativePath());
-    if (!file.Exists()) {
-        objStatus = Status::NotFound(file.NativePath() + QStringLiteral(" does not exist"));
+    std::unique_ptr<QFile> objNew = file.OpenForReading(&objStatus);
+    if (objNew == nullptr) {
         return objStatus;
     }
-    if (file.Directory() || !objNew->open(QIODevice::ReadOnly)) {
-        objStatus =
-            Status::IoError(file.NativePath() + QStringLiteral(" cannot be opened for reading"));
-        return objStatus;
-    }
+    strFileName = file.NativePath();
     intLength = objNew->size();
     objFile = std::move(objNew);
     return objStatus;
@@ -40,6 +35,7 @@ Status ByteReader::Open(const FileItem& file)
 void ByteReader::Close()
 {
     objFile.reset();
+    strFileName.clear();
     bytBuffer.clear();
     intBufferStart = 0;
     intBufferPos = 0;
@@ -85,19 +81,17 @@ bool ByteReader::Ensure(qint64 intCount)
     intBufferPos = 0;
     bytBuffer.clear();
     if (objFile->pos() != intFileOffset && !objFile->seek(intFileOffset)) {
-        return Fail(
-            Status::IoError(objFile->fileName() + QStringLiteral(": ") + objFile->errorString()));
+        return Fail(Status::IoError(strFileName + QStringLiteral(": ") + objFile->errorString()));
     }
     const qint64 intRead = objFile->read(bytNext.data() + intAvailable, intMore);
     if (intRead < 0) {
-        return Fail(
-            Status::IoError(objFile->fileName() + QStringLiteral(": ") + objFile->errorString()));
+        return Fail(Status::IoError(strFileName + QStringLiteral(": ") + objFile->errorString()));
     }
     bytNext.resize(intAvailable + intRead);
     bytBuffer = std::move(bytNext);
     if (bytBuffer.size() < intCount) {
         // The file shrank while it was read.
-        return Fail(Status::IoError(objFile->fileName() + QStringLiteral(" ended early")));
+        return Fail(Status::IoError(strFileName + QStringLiteral(" ended early")));
     }
     return true;
 }
@@ -190,14 +184,14 @@ qint64 ByteReader::ReadInto(char* dst, qint64 intCount)
                 // Large reads go straight from the file into the caller's memory.
                 const qint64 intFileOffset = Position();
                 if (objFile->pos() != intFileOffset && !objFile->seek(intFileOffset)) {
-                    Fail(Status::IoError(objFile->fileName() + QStringLiteral(": ") +
+                    Fail(Status::IoError(strFileName + QStringLiteral(": ") +
                                          objFile->errorString()));
                     return -1;
                 }
                 const qint64 intWhole = (intCount - intDone) / kChunk * kChunk;
                 const qint64 intRead = objFile->read(dst + intDone, intWhole);
                 if (intRead <= 0) {
-                    Fail(Status::IoError(objFile->fileName() + QStringLiteral(" ended early")));
+                    Fail(Status::IoError(strFileName + QStringLiteral(" ended early")));
                     return -1;
                 }
                 intDone += intRead;

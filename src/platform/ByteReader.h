@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 
@@ -26,8 +27,9 @@ class ByteReader
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
 
-    // Opens a file for reading only. On failure the reader is empty and the Status says why
-    // (NotFound for a missing file, IoError otherwise); status() gives the same.
+    // Opens a file for reading only, as FileItem::OpenForReading does (a regular file, never
+    // waiting). On failure the reader is empty and the Status says why (NotFound for a missing
+    // file, IoError otherwise, a folder or FIFO included); status() gives the same.
     Status Open(const FileItem& file);
 
     // Releases the file. The reader is then empty.
@@ -79,6 +81,7 @@ class ByteReader
     bool Fail(const Status& status);
 
     std::unique_ptr<QFile> objFile;
+    QString strFileName;        // the path of objFile, for messages
     QByteArray bytBuffer;       // the bytes from intBufferStart on
     qint64 intBufferStart = 0;  // stream offset of bytBuffer[0]
     qint64 intBufferPos = 0;    // read position inside bytBuffer

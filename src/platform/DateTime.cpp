@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -13,6 +14,11 @@ QDateTime Local(qint64 intMSecs)
 {
     return QDateTime::fromMSecsSinceEpoch(intMSecs, Qt::LocalTime);
 }
+
+// The moments from 1970-01-01 up to 2100-01-01 (UTC), whose local parts SQLDateTimeAt takes from
+// the C library directly.
+constexpr double kFirstFastSecond = 0;
+constexpr double kLastFastSecond = 4102444800;
 
 QString Two(int intValue)
 {
@@ -142,6 +148,37 @@ QString DateTime::SQLDateTime() const
     const QTime time = LocalTime();
     return SQLDate() + u' ' + Two(time.hour()) + u':' + Two(time.minute()) + u':' +
            Two(time.second());
+}
+
+QString DateTime::SQLDateTimeAt(double dblSeconds)
+{
+    const auto SlowText = [dblSeconds] {
+        DateTime objMoment;
+        objMoment.SetTotalSeconds(dblSeconds);
+        return objMoment.SQLDateTime();
+    };
+    if (!(dblSeconds >= kFirstFastSecond && dblSeconds < kLastFastSecond)) {
+        return SlowText();
+    }
+    const auto intSeconds = static_cast<std::time_t>(dblSeconds);
+    std::tm objLocal = {};
+    tzset();
+    if (localtime_r(&intSeconds, &objLocal) == nullptr) {
+        return SlowText();
+    }
+    char16_t chrText[] = u"0000-00-00 00:00:00";
+    const auto PutDigits = [&chrText](qsizetype intLast, int intValue, int intDigits) {
+        for (int i = 0; i < intDigits; ++i, intValue /= 10) {
+            chrText[intLast - i] = static_cast<char16_t>(u'0' + intValue % 10);
+        }
+    };
+    PutDigits(3, objLocal.tm_year + 1900, 4);
+    PutDigits(6, objLocal.tm_mon + 1, 2);
+    PutDigits(9, objLocal.tm_mday, 2);
+    PutDigits(12, objLocal.tm_hour, 2);
+    PutDigits(15, objLocal.tm_min, 2);
+    PutDigits(18, objLocal.tm_sec, 2);
+    return QString(reinterpret_cast<const QChar*>(chrText), 19);
 }
 
 QString DateTime::LongDate() const

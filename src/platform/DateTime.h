@@ -45,6 +45,12 @@ class DateTime
     // "YYYY-MM-DD HH:MM:SS" of the local date and time.
     QString SQLDateTime() const;
 
+    // The same text for the moment dblSeconds after 1970-01-01 00:00:00 UTC, as a DateTime set to
+    // those seconds gives it (the zone's offset at that moment applies), without making one: for
+    // the moments from 1970 to 2100 the C library gives the local parts directly, which is much
+    // faster when a text is made per row of a large table.
+    static QString SQLDateTimeAt(double dblSeconds);
+
     // Long and short texts of the local date and time in the system locale.
     QString LongDate() const;
     QString ShortDate() const;

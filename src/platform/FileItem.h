@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/Status.h"
+
+class QFile;
 
 // One entry of the file system, named by its absolute POSIX path. The entry need not exist. A
 // FileItem is a plain value: it holds the path only and asks the file system on every query.
@@ -19,6 +22,10 @@ class FileItem
     static std::optional<FileItem> FromPath(const QString& strPath);
 
     bool Exists() const;
+
+    // True when the path, symbolic links followed, leads to a regular file: not a folder, FIFO,
+    // device or socket, none of which a backup holds as a file.
+    bool RegularFile() const;
 
     // True for an existing folder (a symbolic link to a folder counts as one).
     bool Directory() const;
@@ -54,8 +61,18 @@ class FileItem
     // bytes.
     Status CopyFileTo(const FileItem& destination) const;
 
-    // The whole content of this file. On failure the Status says why and the result is empty.
-    QByteArray ReadAll(Status* status) const;
+    // Opens this file for reading without ever waiting. Links are followed, and what the path leads
+    // to must be a regular file: a FIFO, device, socket or folder is refused before anything is
+    // read from it, and opening never blocks (a FIFO without a writer included). Gives the open
+    // file, owned by the caller; on failure nothing, and *status NotFound for a path that leads
+    // nowhere, IoError for an entry that is no regular file or cannot be opened.
+    std::unique_ptr<QFile> OpenForReading(Status* status) const;
+
+    // The whole content of this file, opened as OpenForReading does, when it holds at most
+    // intMaxBytes bytes. On failure the Status says why (as OpenForReading; Damaged for a larger
+    // file, which is not read; IoError when the memory for the bytes cannot be had) and the
+    // result is empty.
+    QByteArray ReadAll(Status* status, qint64 intMaxBytes) const;
 
     friend bool operator==(const FileItem& a, const FileItem& b) { return a.strPath == b.strPath; }
 

@@ -7,6 +7,55 @@
 
 namespace {
 
+quint64 intWorkBudget = SqlDatabase::kWorkBudget;
+
+// How many steps of the virtual machine SQLite takes between two calls of the progress handler.
+constexpr int kStepsPerTick = 1000;
+
+// SQLite's work budget for one piece of work on a connection (a step, a count), armed while this
+// object lives: once the budget is spent, SQLite interrupts the statement that runs, whose step
+// then fails with SQLITE_INTERRUPT. The pieces of work never nest, as one thread runs them all.
+class WorkLimit
+{
+  public:
+    explicit WorkLimit(sqlite3* db)
+        : pDatabase(db), intTicksLeft(intWorkBudget / static_cast<quint64>(kStepsPerTick))
+    {
+        sqlite3_progress_handler(pDatabase, kStepsPerTick, &WorkLimit::Tick, this);
+    }
+
+    ~WorkLimit() { sqlite3_progress_handler(pDatabase, 0, nullptr, nullptr); }
+
+    WorkLimit(const WorkLimit&) = delete;
+    WorkLimit& operator=(const WorkLimit&) = delete;
+
+    // True once the budget was spent and the work interrupted.
+    bool Spent() const { return blnSpent; }
+
+  private:
+    static int Tick(void* pContext)
+    {
+        auto* objLimit = static_cast<WorkLimit*>(pContext);
+        if (objLimit->intTicksLeft == 0) {
+            objLimit->blnSpent = true;
+            return 1;
+        }
+        --objLimit->intTicksLeft;
+        return 0;
+    }
+
+    sqlite3* pDatabase;
+    quint64 intTicksLeft;
+    bool blnSpent = false;
+};
+
+Status Abandoned()
+{
+    return Status::Cancelled(
+        QStringLiteral("Reading the database was abandoned: it took far more work than the "
+                       "database of a backup needs."));
+}
+
 QString SqliteMessage(sqlite3* db)
 {
     return QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : "out of memory");
@@ -147,10 +196,12 @@ void RecordCursor::Step()
         blnOnRow = false;
         return;
     }
+    const WorkLimit objLimit(objConnection.get());
     const int intResult = sqlite3_step(objStatement.get());
     blnOnRow = intResult == SQLITE_ROW;
     if (intResult != SQLITE_ROW && intResult != SQLITE_DONE && objStatus.ok()) {
-        objStatus = Status::Damaged(SqliteMessage(objConnection.get()));
+        objStatus =
+            objLimit.Spent() ? Abandoned() : Status::Damaged(SqliteMessage(objConnection.get()));
     }
 }
 
@@ -165,10 +216,18 @@ qint64 RecordCursor::RecordCount()
     // Counting runs a second statement, so that this one keeps its row. SQLite counts the rows of
     // the statement taken as a subquery reading only the columns that its conditions need; a
     // statement that cannot stand as a subquery (a PRAGMA, say), or a count that fails, is counted
-    // by stepping through a copy of it.
+    // by stepping through a copy of it. Both ways together have one budget of work.
+    const bool blnWasOk = objStatus.ok();
+    const WorkLimit objLimit(objConnection.get());
     std::optional<qint64> intRows = CountAsSubquery();
-    if (!intRows.has_value()) {
+    if (!intRows.has_value() && !objLimit.Spent()) {
         intRows = CountByStepping();
+    }
+    if (objLimit.Spent()) {
+        intRows = 0;
+        if (blnWasOk) {
+            objStatus = Abandoned();
+        }
     }
     intRecordCount = intRows;
     return *intRows;
@@ -291,6 +350,30 @@ CursorField RecordCursor::FieldAt(int intColumn) const
     return field;
 }
 
+QString RecordCursor::StringAt(int intColumn) const
+{
+    if (!blnOnRow || objStatement == nullptr || intColumn < 0 ||
+        intColumn >= sqlite3_column_count(objStatement.get())) {
+        return QString();
+    }
+    sqlite3_stmt* pStatement = objStatement.get();
+    if (sqlite3_column_type(pStatement, intColumn) == SQLITE_NULL) {
+        return QString();
+    }
+    const auto* pText = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, intColumn));
+    const int intBytes = sqlite3_column_bytes(pStatement, intColumn);
+    return pText != nullptr ? QString::fromUtf8(pText, intBytes) : QString();
+}
+
+qint64 RecordCursor::IntegerAt(int intColumn) const
+{
+    if (!blnOnRow || objStatement == nullptr || intColumn < 0 ||
+        intColumn >= sqlite3_column_count(objStatement.get())) {
+        return 0;
+    }
+    return sqlite3_column_int64(objStatement.get(), intColumn);
+}
+
 void RecordCursor::Close()
 {
     objStatement.reset();
@@ -302,6 +385,18 @@ void RecordCursor::Close()
 
 // ---------------------------------------------------------------------------------------------
 // SqlDatabase
+
+quint64 SqlDatabase::WorkBudget()
+{
+    return intWorkBudget;
+}
+
+quint64 SqlDatabase::SetWorkBudget(quint64 intSteps)
+{
+    const quint64 intBefore = intWorkBudget;
+    intWorkBudget = intSteps;
+    return intBefore;
+}
 
 SqlDatabase::SqlDatabase() = default;
 
@@ -320,6 +415,12 @@ bool SqlDatabase::Connect()
     }
     if (!objFile->Exists()) {
         objStatus = Status::NotFound(objFile->NativePath() + QStringLiteral(" does not exist."));
+        return false;
+    }
+    // SQLite opens the file without O_NONBLOCK: a FIFO would keep it waiting for a writer.
+    if (!objFile->RegularFile()) {
+        objStatus =
+            Status::IoError(objFile->NativePath() + QStringLiteral(" is not a regular file."));
         return false;
     }
     // A URI keeps the file unchanged: immutable means no locks, no journal and no write-ahead

@@ -48,7 +48,8 @@ class CursorField
 // several cursors may be open on one connection at once, each keeping its own row.
 //
 // A failure while stepping (a damaged page, for instance) ends the walk as at the end of the result
-// and is kept in status().
+// and is kept in status(). So does a step that needs more than SqlDatabase::WorkBudget() of
+// SQLite's work: it is abandoned, and status() says Cancelled.
 class RecordCursor
 {
   public:
@@ -59,7 +60,9 @@ class RecordCursor
     ~RecordCursor();
 
     // The number of rows of the whole result, wherever the cursor stands. Counted once, on first
-    // use, by a second statement on the same connection; 0 after Close.
+    // use, by a second statement on the same connection; 0 after Close. A count that needs more
+    // than SqlDatabase::WorkBudget() of SQLite's work is abandoned: it gives 0 and status() says
+    // Cancelled.
     qint64 RecordCount();
 
     // Goes back to the first row.
@@ -83,6 +86,11 @@ class RecordCursor
     // The field of the column at that index in the current row, as Field gives it; an index that
     // names no column reads as a missing column.
     CursorField FieldAt(int intColumn) const;
+
+    // FieldAt(intColumn).StringValue() and FieldAt(intColumn).IntegerValue(), each without
+    // reading the value in the other form: for loops over many rows that need only one of them.
+    QString StringAt(int intColumn) const;
+    qint64 IntegerAt(int intColumn) const;
 
     // Runs the same statement again with other values for its parameters, without compiling it
     // anew: a lookup made once per export with SqlDatabase::SQLSelect is run per row this way.
@@ -136,9 +144,27 @@ class RecordCursor
 //
 // Not connected until Connect(); Close() and the destructor release the connection once the
 // cursors made from it are gone.
+//
+// The work SQLite does for one step of a cursor, and for one count, is bounded: a file from a
+// backup may hold a view over a query without end (a recursive one of 10^12 rows fits in 8 KiB),
+// which would otherwise keep the caller, and the window, busy for good.
 class SqlDatabase
 {
   public:
+    // The work, in steps of SQLite's virtual machine, after which one step or one count is
+    // abandoned. The costliest count of a messages database of 100,000 messages takes some 700,000
+    // steps (bench_counts measures it): this budget is about 95 times that, room for the largest
+    // databases a device keeps. A query without end spends it in about a second of one core,
+    // so even the six message counts of a hostile database leave the window within seconds.
+    static constexpr quint64 kWorkBudget = quint64{1} << 26;
+
+    // The budget in force: kWorkBudget unless SetWorkBudget changed it.
+    static quint64 WorkBudget();
+
+    // Sets the budget of every step and count from now on, and gives the one before. Only tests
+    // set another, so that a query without end is abandoned quickly.
+    static quint64 SetWorkBudget(quint64 intSteps);
+
     SqlDatabase();
     ~SqlDatabase();
     SqlDatabase(const SqlDatabase&) = delete;
@@ -151,7 +177,8 @@ class SqlDatabase
     // The file set, or nothing when none was.
     const std::optional<FileItem>& DatabaseFile() const { return objFile; }
 
-    // Opens the file set as a database. True when the file exists and is an SQLite database
+    // Opens the file set as a database. True when the file exists, is a regular file (links
+    // followed; never a FIFO or device, which could block the open) and is an SQLite database
     // whose schema can be read; false otherwise (status() says why). Never creates a file.
     bool Connect();
 
@@ -159,7 +186,8 @@ class SqlDatabase
     // an integer as a 64-bit integer, a double as a real, a QByteArray as a blob, a null QVariant
     // as NULL). Gives a cursor on the first row, or nothing when the database is not connected or
     // the statement cannot run: malformed, a missing table or column, not a single read-only
-    // statement, a parameter count that does not match, a file that is no readable database.
+    // statement, a parameter count that does not match, a file that is no readable database, a
+    // first row that takes more than WorkBudget() to find (status() then says Cancelled).
     std::optional<RecordCursor> SQLSelect(const QString& strStatement,
                                           const QVariantList& clsParameters = {});
 

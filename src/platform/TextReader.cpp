@@ -2,10 +2,10 @@
 
 #include "platform/FileItem.h"
 
-Status TextReader::Open(const FileItem& file)
+Status TextReader::Open(const FileItem& file, qint64 intMaxBytes)
 {
     Status status;
-    bytText = file.ReadAll(&status);
+    bytText = file.ReadAll(&status, intMaxBytes);
     intPos = 0;
     return status;
 }

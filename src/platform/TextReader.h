@@ -17,8 +17,9 @@ class TextReader
     // A reader over text held in memory (UTF-8).
     explicit TextReader(QByteArray bytes) : bytText(std::move(bytes)) {}
 
-    // Reads the file. On failure (NotFound, IoError) the reader is empty and at its end.
-    Status Open(const FileItem& file);
+    // Reads the file (as FileItem::ReadAll does) when it holds at most intMaxBytes bytes. On
+    // failure (NotFound, IoError, Damaged for a larger file) the reader is empty and at its end.
+    Status Open(const FileItem& file, qint64 intMaxBytes);
 
     // The next line without its ending; empty at the end of the text.
     QString ReadLine();

@@ -16,6 +16,25 @@ namespace {
 using plistText::IsContainer;
 using plistText::Same;
 
+// The tokens of one line of a property list: the line cut between two adjacent tags ("><"),
+// except in front of a closing tag ("></"), which stays with the token before it. One pass over
+// the line: a line of millions of tags costs no more per tag than a short one.
+QStringList SplitBetweenTags(const QString& strLine)
+{
+    QStringList clsTokens;
+    const qsizetype n = strLine.size();
+    qsizetype intStart = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (strLine[i] == u'>' && strLine[i + 1] == u'<' &&
+            (i + 2 >= n || strLine[i + 2] != u'/')) {
+            clsTokens.append(strLine.mid(intStart, i + 1 - intStart));
+            intStart = i + 1;
+        }
+    }
+    clsTokens.append(strLine.mid(intStart));
+    return clsTokens;
+}
+
 // The number at the start of a text, after any blanks: sign, digits, decimals and exponent as far
 // as they form a number; 0 when the text starts with none. Independent of the user's locale.
 double TextToDouble(const QString& strText)
@@ -204,11 +223,7 @@ void plistDict::ReadLevel(TextReader& objReader, int intDepth, bool& blnStop)
             ++indexOf;
             strKey = QString::number(indexOf);
         }
-        QString strLine = StripAll(objReader.ReadLine());
-        // Cut the line between adjacent tags, except in front of a closing tag.
-        strLine.replace(QStringLiteral("><"), QStringLiteral(">\r<"));
-        strLine.replace(QStringLiteral(">\r</"), QStringLiteral("></"));
-        const QStringList clsTokens = strLine.split(u'\r');
+        const QStringList clsTokens = SplitBetweenTags(StripAll(objReader.ReadLine()));
 
         for (const QString& strPart : clsTokens) {
             if (blnStop) {

@@ -6,8 +6,10 @@
 #include <QSaveFile>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "platform/Clipboard.h"
+#include "platform/ReadLimits.h"
 #include "platform/TextReader.h"
 #include "platform/TextWriter.h"
 #include "plist/BinaryPlistLimits.h"
@@ -112,12 +114,24 @@ void plist::Load(const FileItem& fdiFile, const std::optional<FileItem>& fdiFall
     }
 
     Status objStatus;
-    const QByteArray bytFile = fdiRead.ReadAll(&objStatus);
+    const QByteArray bytFile = fdiRead.ReadAll(&objStatus, ReadLimits::kPropertyList);
     if (!objStatus.ok()) {
         error = true;
         errorMessage = objStatus.message();
         return;
     }
+    try {
+        ReadBytes(fdiRead, bytFile);
+    } catch (const std::bad_alloc&) {
+        // What was read is dropped, so the memory is given back.
+        root = std::make_unique<plistDict>();
+        error = true;
+        errorMessage = fdiRead.AbsolutePath() + QStringLiteral(" holds more than fits in memory");
+    }
+}
+
+void plist::ReadBytes(const FileItem& fdiRead, const QByteArray& bytFile)
+{
     // The first line decides: one that begins with "bplist" is a binary property list.
     const QString strFirstLine = TextReader(bytFile).ReadLine();
     if (!strFirstLine.startsWith(QLatin1String("bplist"), Qt::CaseInsensitive)) {

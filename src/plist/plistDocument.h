@@ -44,8 +44,9 @@ class plist
     //  - not a property list (no line "<dict>", or a binary file that does not convert): error,
     //    errorMessage "Not a plist file", the header lines as far as read, an empty root bound to
     //    nothing;
-    //  - unreadable (a folder, for instance): error, errorMessage says why, an empty root bound to
-    //    nothing.
+    //  - unreadable (a folder, FIFO or device, a file larger than ReadLimits::kPropertyList, or
+    //    one whose tree does not fit in memory): error, errorMessage says why, an empty root bound
+    //    to nothing.
     // savePath is always the file given first. Load never clears error, isBinary or org: it is
     // meant for a new document.
     virtual void Load(const FileItem& fdiFile, const std::optional<FileItem>& fdiFallback);
@@ -111,6 +112,9 @@ class plist
     QStringList headers{QString()};
 
   private:
+    // Reads the bytes of the file fdiRead, XML or binary, into the document.
+    void ReadBytes(const FileItem& fdiRead, const QByteArray& bytFile);
+
     // Reads the text of an XML property list (header lines, then the root's body).
     void ReadText(const QByteArray& bytText, const QString& strFirstLine);
 

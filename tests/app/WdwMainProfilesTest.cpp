@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDate>
@@ -11,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTime>
 #include <QTimeZone>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "app/ProfileFixtures.h"
 #include "app/WdwMain.h"
@@ -18,6 +24,7 @@
 #include "support/FolderListing.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedTimeZone.h"
+#include "support/ScopedWorkBudget.h"
 
 namespace {
 
@@ -445,6 +452,215 @@ TEST(WdwMainParse, AnIndexThatNamesNoProfileDoesNothing)
     EXPECT_EQ(window.txfDevice()->text(), QStringLiteral("iPhone 4S")) << "the design-time text";
     EXPECT_EQ(window.lblPhotos()->text(), QStringLiteral("100"));
     ExpectIdle(window);
+}
+
+// Ends the test program when the work it watches runs longer than a minute, naming it: a read
+// that blocks for good then fails the test instead of keeping it waiting.
+class Watchdog
+{
+  public:
+    explicit Watchdog(const char* pWhat)
+        : objThread([this, pWhat]() {
+              std::unique_lock<std::mutex> objLock(objMutex);
+              if (!objDone.wait_for(objLock, std::chrono::minutes(1),
+                                    [this]() { return blnDone; })) {
+                  std::fprintf(stderr, "blocked for a minute: %s\n", pWhat);
+                  std::abort();
+              }
+          })
+    {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> objLock(objMutex);
+            blnDone = true;
+        }
+        objDone.notify_one();
+        objThread.join();
+    }
+
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+  private:
+    std::mutex objMutex;
+    std::condition_variable objDone;
+    bool blnDone = false;
+    std::thread objThread;
+};
+
+// Replaces a file of the profile with a FIFO that no one writes.
+void MakeFifo(ProfileBuilder& profile, const QString& strName)
+{
+    const QString strPath = profile.Path() + strName;
+    QFile::remove(strPath);
+    ASSERT_EQ(mkfifo(QFile::encodeName(strPath).constData(), 0600), 0);
+}
+
+// Replaces a file of the profile with a symbolic link to strTarget.
+void MakeLink(ProfileBuilder& profile, const QString& strName, const QString& strTarget)
+{
+    const QString strPath = profile.Path() + strName;
+    QFile::remove(strPath);
+    ASSERT_TRUE(QFile::link(strTarget, strPath));
+}
+
+// Replaces a file of the profile with a sparse file of 8 GiB, which costs no disk space.
+void MakeSparse(ProfileBuilder& profile, const QString& strName)
+{
+    QFile objFile(profile.Path() + strName);
+    ASSERT_TRUE(objFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(objFile.resize(qint64{8} * 1024 * 1024 * 1024));
+}
+
+// An XML "Info.plist" whose entries all stand on one line: the device's own, then intExtra more.
+QByteArray OneLineInfoPlist(int intExtra)
+{
+    QByteArray bytLine =
+        "<key>Display Name</key><string>Ana</string><key>Device Name</key><string>Ana</string>"
+        "<key>Product Version</key><string>6.1.3</string>";
+    for (int i = 0; i < intExtra; ++i) {
+        const QByteArray bytNumber = QByteArray::number(i);
+        bytLine += "<key>k" + bytNumber + "</key><string>v" + bytNumber + "</string>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n" +
+           bytLine + "\n</dict>\n</plist>\n";
+}
+
+// A messages database in a few KiB whose "message" is a view over a query of 10^12 rows, none of
+// them with an attachment or a subject.
+const char* const kEndlessMessages = R"sql(
+CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER);
+CREATE VIEW message AS WITH RECURSIVE n(i) AS
+    (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000000000)
+    SELECT i AS ROWID, 'x' AS text, 2 + i % 2 AS flags,
+        CASE WHEN i % 3 = 0 THEN 'iMessage' ELSE 'SMS' END AS service, i % 2 AS is_from_me,
+        NULL AS subject FROM n;
+)sql";
+
+// Files of a backup that are no files (FIFOs, links to devices), far too large, or built to take
+// endless work: the profile parse and the folder scan each come to their end, showing "-" or 0
+// where the file was, and the backup stays as it was. The device databases get a small budget of
+// work, so that the endless view is abandoned in moments even under the sanitizers.
+TEST(WdwMainParse, HostileFilesEndInDashOrZeroAndNothingWaits)
+{
+    const ScopedWorkBudget objBudget(1000000);
+    const QString kInfo = QStringLiteral("Info.plist");
+    const QString kStatus = QStringLiteral("Status.plist");
+    const QString kManifestPlist = QStringLiteral("Manifest.plist");
+    const QString kManifest = QStringLiteral("Manifest.mbdb");
+    const QString kDash = QStringLiteral("-");
+    const QString kZero = QStringLiteral("0");
+
+    struct Case
+    {
+        const char* strWhat;
+        std::function<void(ProfileBuilder&)> fncBreak;
+        // Whether the folder scan still lists the profile.
+        bool blnListed;
+        std::function<void(const WdwMain&)> fncCheck;
+    };
+
+    const auto DeviceUnread = [&](const WdwMain& w) {
+        EXPECT_EQ(w.txfDevice()->text(), kDash);
+        EXPECT_EQ(w.txfDeviceName()->text(), kDash);
+        EXPECT_EQ(w.lblBookmarksSafari()->text(), QStringLiteral("2")) << "the counts still run";
+    };
+    const auto MediaUnread = [&](const WdwMain& w) {
+        EXPECT_EQ(w.lblPhotos()->text(), kDash);
+        EXPECT_EQ(w.lblVideos()->text(), kDash);
+        EXPECT_TRUE(w.clsMbdb.clsData.isEmpty());
+    };
+    const Case cases[] = {
+        {"Info.plist is a FIFO", [&](ProfileBuilder& p) { MakeFifo(p, kInfo); }, false,
+         DeviceUnread},
+        {"Info.plist is a link to a FIFO",
+         [&](ProfileBuilder& p) {
+             MakeFifo(p, QStringLiteral("fifo"));
+             MakeLink(p, kInfo, p.Path() + QStringLiteral("fifo"));
+         },
+         false, DeviceUnread},
+        {"Status.plist is a FIFO", [&](ProfileBuilder& p) { MakeFifo(p, kStatus); }, false,
+         [&](const WdwMain& w) {
+             EXPECT_EQ(w.txfUUID()->text(), kDash);
+             EXPECT_EQ(w.txfBackupStatus()->text(), QStringLiteral("unencrypted"));
+         }},
+        {"Manifest.plist is a FIFO", [&](ProfileBuilder& p) { MakeFifo(p, kManifestPlist); }, true,
+         [&](const WdwMain& w) {
+             EXPECT_EQ(w.txfBackupStatus()->text(), QStringLiteral("Partial, "));
+         }},
+        {"Manifest.mbdb is a FIFO", [&](ProfileBuilder& p) { MakeFifo(p, kManifest); }, false,
+         MediaUnread},
+        {"the messages database is a FIFO",
+         [&](ProfileBuilder& p) { MakeFifo(p, StoredMessages()); }, true,
+         [&](const WdwMain& w) {
+             EXPECT_EQ(w.lblSMSReceived()->text(), kZero);
+             EXPECT_EQ(w.lblIMessageSent()->text(), kZero);
+         }},
+        {"Manifest.mbdb is a link to /dev/zero",
+         [&](ProfileBuilder& p) { MakeLink(p, kManifest, QStringLiteral("/dev/zero")); }, false,
+         MediaUnread},
+        {"Info.plist is a link to /dev/urandom",
+         [&](ProfileBuilder& p) { MakeLink(p, kInfo, QStringLiteral("/dev/urandom")); }, false,
+         DeviceUnread},
+        {"Manifest.mbdb is a sparse file of 8 GiB",
+         [&](ProfileBuilder& p) { MakeSparse(p, kManifest); }, true,
+         [&](const WdwMain& w) {
+             // Damaged: it is not read, and no record was read before the damage.
+             EXPECT_EQ(w.lblPhotos()->text(), kZero);
+             EXPECT_EQ(w.lblVideos()->text(), kZero);
+             EXPECT_EQ(w.clsMbdb.status().code(), Status::Code::Damaged);
+         }},
+        {"Info.plist is a sparse file of 8 GiB", [&](ProfileBuilder& p) { MakeSparse(p, kInfo); },
+         false, DeviceUnread},
+        {"the messages database is an endless view",
+         [&](ProfileBuilder& p) {
+             p.AddDatabase(StoredMessages(), QString::fromUtf8(kEndlessMessages));
+         },
+         true,
+         [&](const WdwMain& w) {
+             EXPECT_EQ(CountTexts(w), Texts({"2", "3", "4", "5", "6", "7", "-", "-", "-", "-", "-",
+                                             "-", "3", "2"}));
+         }},
+        {"Info.plist holds 20,000 entries on one line",
+         [&](ProfileBuilder& p) { p.WriteFile(kInfo, OneLineInfoPlist(20000)); }, true,
+         [&](const WdwMain& w) {
+             EXPECT_EQ(w.txfDeviceName()->text(), QStringLiteral("Ana"));
+             EXPECT_EQ(w.txfOSVersion()->text(), QStringLiteral("6.1.3"));
+             EXPECT_EQ(CountTexts(w), kNewSchemaCounts);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strWhat);
+        BackupBuilder backup;
+        ProfileBuilder& profile =
+            AddCountedProfile(backup, QStringLiteral("p"), QStringLiteral("Ana"));
+        WdwMain window;
+        window.fncParseBackupFolder(backup.Path());
+        ASSERT_EQ(window.clsBackupProfile.size(), 1);
+        c.fncBreak(profile);
+        const QString strBefore = fncFolderListing(backup.Path());
+        const Watchdog objWatchdog(c.strWhat);
+
+        // The profile listed before its file was replaced is parsed.
+        window.fncParseBackupProfile(0);
+        c.fncCheck(window);
+        ExpectIdle(window);
+
+        // The folder scan reads it anew, and parses it when it still is a profile.
+        window.fncParseBackupFolder(backup.Path());
+        EXPECT_EQ(window.txfBackupProfileTotal()->text(),
+                  c.blnListed ? QStringLiteral("1") : kZero);
+        if (c.blnListed) {
+            c.fncCheck(window);
+        }
+        ExpectIdle(window);
+        EXPECT_EQ(fncFolderListing(backup.Path()), strBefore);
+    }
 }
 
 }  // namespace

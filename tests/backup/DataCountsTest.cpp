@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,8 +7,10 @@
 #include <array>
 
 #include "backup/DataCounts.h"
+#include "support/AllCounts.h"
 #include "support/BackupBuilder.h"
 #include "support/FolderListing.h"
+#include "support/ScopedWorkBudget.h"
 
 namespace {
 
@@ -105,32 +108,14 @@ const Database kCompleteDatabases[] = {
      "INSERT INTO ZRECORDING (ZPATH) VALUES ('1'), ('2'), ('3'), ('4'), ('5'), ('6'), ('7');"},
 };
 
-using Counts = std::array<quint32, 12>;
-
-// The twelve counts in the order the main window shows them.
-Counts CountAll(const QString& strProfile, qint32 intOSMajor)
-{
-    return {
-        fncDataSMSReceivedTotal(strProfile, intOSMajor),
-        fncDataSMSSentTotal(strProfile, intOSMajor),
-        fncDataMMSReceivedTotal(strProfile, intOSMajor),
-        fncDataMMSSentTotal(strProfile, intOSMajor),
-        fncDataIMessageReceivedTotal(strProfile, intOSMajor),
-        fncDataIMessageSentTotal(strProfile, intOSMajor),
-        fncDataBookmarksSafariTotal(strProfile),
-        fncDataCalendarTotal(strProfile),
-        fncDataCallHistoryTotal(strProfile),
-        fncDataContactsTotal(strProfile),
-        fncDataNotesTotal(strProfile),
-        fncDataRecordingsTotal(strProfile),
-    };
-}
+// A count abandoned for its work shows as nothing.
+using Counts = AllCounts;
 
 std::string Describe(const Counts& counts)
 {
     std::string strOut;
-    for (quint32 intCount : counts) {
-        strOut += std::to_string(intCount) + ' ';
+    for (const std::optional<quint32>& intCount : counts) {
+        strOut += (intCount ? std::to_string(*intCount) : std::string("-")) + ' ';
     }
     return strOut;
 }
@@ -192,7 +177,7 @@ TEST_F(DataCountsTest, CountsEveryKindInBothSchemasAndNothingIsWritten)
     const Counts kOld = {5, 11, 2, 4, 0, 0, 2, 3, 4, 5, 6, 7};
     const Counts kNew = {2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7};
     const Counts kBrokenOld = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Counts kNone = {};
+    const Counts kNone = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
     struct Case
     {
@@ -216,7 +201,7 @@ TEST_F(DataCountsTest, CountsEveryKindInBothSchemasAndNothingIsWritten)
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.pName);
-        const Counts counts = CountAll(entry.strProfile, entry.intOSMajor);
+        const Counts counts = fncAllCounts(entry.strProfile, entry.intOSMajor);
         EXPECT_EQ(counts, entry.expected) << Describe(counts);
     }
 
@@ -250,9 +235,49 @@ TEST_F(DataCountsTest, ReadOnlyProfileIsCounted)
     QFile::setPermissions(strComplete, readOnlyFolder);
     const QString strBefore = fncFolderListing(strComplete);
 
-    EXPECT_EQ(CountAll(strComplete, 6), (Counts{2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(fncAllCounts(strComplete, 6), (Counts{2, 5, 3, 6, 4, 7, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(fncFolderListing(strComplete), strBefore);
     QFile::setPermissions(strComplete, readOnlyFolder | QFile::WriteOwner);
+}
+
+// Databases that are no regular files count 0, as missing ones do; a database whose query takes
+// work without end (every table a view of 10^12 rows) gives up each count, in both schemas, and
+// gives nothing, which the window shows as "-". The budget is small here, so that the test is
+// quick.
+TEST_F(DataCountsTest, HostileDatabasesCountZeroOrGiveUp)
+{
+    const ScopedWorkBudget objBudget(1000000);
+    ProfileBuilder& endless = backup.AddProfile(QStringLiteral("endless"));
+    const QString strRows = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000000000)"
+        " SELECT i AS ROWID, 'x' AS text, 'x' AS url, 2 + i % 2 AS flags, i % 2 AS is_from_me,"
+        " CASE WHEN i % 3 = 0 THEN 'iMessage' ELSE 'SMS' END AS service, NULL AS subject FROM n");
+    endless.AddDatabase(kMessages,
+                        QStringLiteral("CREATE TABLE message_attachment_join (message_id INTEGER);"
+                                       "CREATE VIEW message AS ") +
+                            strRows);
+    for (const auto& [strName, pTable] :
+         {std::pair{kBookmarks, "bookmarks"}, std::pair{kCalendar, "CalendarItem"},
+          std::pair{kCallHistory, "call"}, std::pair{kContacts, "ABPerson"},
+          std::pair{kNotes, "ZNote"}, std::pair{kRecordings, "ZRECORDING"}}) {
+        endless.AddDatabase(
+            strName, QStringLiteral("CREATE VIEW %1 AS ").arg(QLatin1String(pTable)) + strRows);
+    }
+    ProfileBuilder& fifos = backup.AddProfile(QStringLiteral("fifos"));
+    for (const QString& strName :
+         {kMessages, kBookmarks, kCalendar, kCallHistory, kContacts, kNotes, kRecordings}) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(fifos.Path() + strName).constData(), 0600), 0);
+    }
+    const QString strBefore = fncFolderListing(backup.TempPath());
+
+    // The old MMS queries ask for rows without text, which SQLite knows from the view's text
+    // alone: they count 0 without running it.
+    EXPECT_EQ(fncAllCounts(endless.Path(), 5),
+              (Counts{std::nullopt, std::nullopt, 0, 0, 0, 0, std::nullopt, std::nullopt,
+                      std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(fncAllCounts(endless.Path(), 6), Counts{});
+    EXPECT_EQ(fncAllCounts(fifos.Path(), 6), (Counts{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(fncFolderListing(backup.TempPath()), strBefore);
 }
 
 }  // namespace

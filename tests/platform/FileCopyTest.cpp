@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +107,13 @@ TEST_F(FileCopyTest, ReplacesWhatHoldsTheName)
     }
 }
 
-// A copy that cannot be made leaves the destination as it was, and no partial file.
+// A copy that cannot be made leaves the destination as it was, and no partial file. A source that
+// is no regular file (a FIFO, a device) is refused at once: nothing waits for a writer or reads
+// for ever.
 TEST_F(FileCopyTest, AFailedCopyChangesNothing)
 {
+    const QString strFifo = objTemp.path() + QStringLiteral("/fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(strFifo).constData(), 0600), 0);
     Write(strFolder + QStringLiteral("/plain"), "x");
     QDir().mkpath(strFolder + QStringLiteral("/a folder"));
     Write(strFolder + QStringLiteral("/old.bin"), "old");
@@ -125,6 +130,9 @@ TEST_F(FileCopyTest, AFailedCopyChangesNothing)
         {"a missing source", objTemp.path() + QStringLiteral("/missing"),
          strFolder + QStringLiteral("/old.bin")},
         {"a folder as the source", strFolder + QStringLiteral("/a folder"),
+         strFolder + QStringLiteral("/old.bin")},
+        {"a FIFO as the source", strFifo, strFolder + QStringLiteral("/old.bin")},
+        {"a device as the source", QStringLiteral("/dev/zero"),
          strFolder + QStringLiteral("/old.bin")},
     };
 

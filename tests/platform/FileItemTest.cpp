@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/FileItem.h"
+#include "platform/Status.h"
 
 namespace {
 
@@ -71,14 +73,65 @@ TEST(FileItem, CreateCopyAndDelete)
     Write(target.NativePath(), "old content that is longer");
     ASSERT_TRUE(source.CopyFileTo(target).ok());
     Status status;
-    EXPECT_EQ(target.ReadAll(&status), QByteArray("new content"));
+    EXPECT_EQ(target.ReadAll(&status, 100), QByteArray("new content"));
     EXPECT_TRUE(status.ok());
     EXPECT_FALSE(folder.Child(QStringLiteral("missing")).CopyFileTo(target).ok());
     EXPECT_EQ(source.CreateAsFolder().code(), Status::Code::IoError) << "a file is in the way";
     ASSERT_TRUE(folder.Delete().ok());
     EXPECT_FALSE(folder.Exists());
-    EXPECT_TRUE(folder.ReadAll(&status).isEmpty());
+    EXPECT_TRUE(folder.ReadAll(&status, 100).isEmpty());
     EXPECT_EQ(status.code(), Status::Code::NotFound);
+}
+
+// Only a regular file is read, links followed; anything else is refused at once, before a byte is
+// read, and a file larger than the limit is not read at all.
+TEST(FileItem, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    QTemporaryDir dir;
+    const QString strDir = dir.path() + u'/';
+    Write(strDir + QStringLiteral("file"), "0123456789");
+    ASSERT_EQ(mkfifo(QFile::encodeName(strDir + QStringLiteral("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(strDir + QStringLiteral("file"), strDir + QStringLiteral("to-file")));
+    ASSERT_TRUE(QFile::link(strDir + QStringLiteral("fifo"), strDir + QStringLiteral("to-fifo")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), strDir + QStringLiteral("to-zero")));
+    ASSERT_TRUE(QFile::link(strDir + QStringLiteral("none"), strDir + QStringLiteral("dangling")));
+    ASSERT_TRUE(QDir().mkdir(strDir + QStringLiteral("folder")));
+    {
+        // Sparse: its size costs no disk space.
+        QFile objSparse(strDir + QStringLiteral("sparse"));
+        ASSERT_TRUE(objSparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(objSparse.resize(qint64{8} * 1024 * 1024 * 1024));
+    }
+
+    const struct
+    {
+        const char* pName;
+        qint64 intLimit;
+        bool blnRegular;
+        Status::Code enuCode;
+        QByteArray bytContent;
+    } kCases[] = {
+        {"file", 10, true, Status::Code::Ok, "0123456789"},
+        {"file", 9, true, Status::Code::Damaged, {}},
+        {"to-file", 100, true, Status::Code::Ok, "0123456789"},
+        {"fifo", 100, false, Status::Code::IoError, {}},
+        {"to-fifo", 100, false, Status::Code::IoError, {}},
+        {"to-zero", 100, false, Status::Code::IoError, {}},
+        {"folder", 100, false, Status::Code::IoError, {}},
+        {"dangling", 100, false, Status::Code::NotFound, {}},
+        {"none", 100, false, Status::Code::NotFound, {}},
+        {"sparse", qint64{1} << 30, true, Status::Code::Damaged, {}},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pName);
+        const FileItem item = *FileItem::FromPath(strDir + QLatin1String(test.pName));
+        EXPECT_EQ(item.RegularFile(), test.blnRegular);
+        Status status = Status::Damaged(QStringLiteral("not set"));
+        EXPECT_EQ(item.ReadAll(&status, test.intLimit), test.bytContent);
+        EXPECT_EQ(status.code(), test.enuCode) << status.ToString().toStdString();
+        EXPECT_EQ(item.OpenForReading(&status) != nullptr, test.blnRegular);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 
 #include "platform/SqlDatabase.h"
 #include "support/FolderListing.h"
+#include "support/ScopedWorkBudget.h"
 #include "support/SqlFixture.h"
 
 namespace {
@@ -98,7 +100,8 @@ TEST_F(SqlDatabaseTest, CursorStandsOnTheFirstRowAndWalksToTheEnd)
     cursor->Close();
 }
 
-// A column looked up once by name reads in every row as Field reads it by name.
+// A column looked up once by name reads in every row as Field reads it by name, also through
+// StringAt and IntegerAt.
 TEST_F(SqlDatabaseTest, ColumnIndexAndFieldAtReadAsFieldDoes)
 {
     std::optional<RecordCursor> cursor = database.SQLSelect(
@@ -117,12 +120,21 @@ TEST_F(SqlDatabaseTest, ColumnIndexAndFieldAtReadAsFieldDoes)
             EXPECT_EQ(byIndex.Exists(), byName.Exists()) << strName.toStdString();
             EXPECT_EQ(byIndex.StringValue(), byName.StringValue()) << strName.toStdString();
             EXPECT_EQ(byIndex.IntegerValue(), byName.IntegerValue()) << strName.toStdString();
+            const int intColumn = cursor->ColumnIndex(strName);
+            EXPECT_EQ(cursor->IntegerAt(intColumn), byName.IntegerValue()) << strName.toStdString();
+            EXPECT_EQ(cursor->StringAt(intColumn), byName.StringValue()) << strName.toStdString();
+            EXPECT_EQ(cursor->StringAt(intColumn).isNull(), byName.StringValue().isNull())
+                << strName.toStdString();
         }
         for (const int intOutside : {-1, 6, 1000}) {
             EXPECT_FALSE(cursor->FieldAt(intOutside).Exists()) << intOutside;
+            EXPECT_EQ(cursor->IntegerAt(intOutside), 0) << intOutside;
+            EXPECT_TRUE(cursor->StringAt(intOutside).isEmpty()) << intOutside;
         }
     }
     EXPECT_FALSE(cursor->FieldAt(0).Exists()) << "past the last row";
+    EXPECT_EQ(cursor->IntegerAt(0), 0) << "past the last row";
+    EXPECT_TRUE(cursor->StringAt(0).isEmpty()) << "past the last row";
 }
 
 TEST_F(SqlDatabaseTest, FieldKeepsItsValueAfterTheCursorMoves)
@@ -342,6 +354,9 @@ TEST(SqlDatabase, ConnectNeedsAnExistingDatabase)
     WriteBytes(strFolder + QStringLiteral("header"),
                QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff'));
     QDir().mkdir(strFolder + QStringLiteral("folder"));
+    // Neither a FIFO nor a device is opened: SQLite would wait for a writer, or read for ever.
+    ASSERT_EQ(mkfifo(QFile::encodeName(strFolder + QStringLiteral("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), strFolder + QStringLiteral("zero")));
 
     {
         SqlDatabase database;
@@ -349,7 +364,7 @@ TEST(SqlDatabase, ConnectNeedsAnExistingDatabase)
         EXPECT_FALSE(database.Connect()) << "no file set";
         database.Close();
     }
-    for (const char* pName : {"missing", "text", "header", "folder"}) {
+    for (const char* pName : {"missing", "text", "header", "folder", "fifo", "zero"}) {
         SCOPED_TRACE(pName);
         SqlDatabase database;
         database.SetDatabaseFile(*FileItem::FromPath(strFolder + QLatin1String(pName)));
@@ -482,6 +497,52 @@ TEST(SqlDatabase, DamagedPagesEndTheWalk)
     EXPECT_LT(intWalked, 2000);
     EXPECT_EQ(cursor->status().code(), Status::Code::Damaged);
     EXPECT_EQ(cursor->RecordCount(), intWalked);
+}
+
+// A view over a query without end, 10^12 rows in a file of a few KiB: a first row that never
+// comes and a count are abandoned once their work is spent, with a status that says so. Every
+// step of a walk has a budget of its own, so a long walk of ordinary rows goes to its end, and the
+// connection serves the next query.
+TEST(SqlDatabase, WorkBeyondTheBudgetIsAbandoned)
+{
+    const ScopedWorkBudget objBudget(1000000);
+    QTemporaryDir temp;
+    const QString strPath = temp.path() + QStringLiteral("/endless");
+    ASSERT_TRUE(
+        fncCreateDatabase(strPath, QStringLiteral("CREATE VIEW endless AS WITH RECURSIVE n(i) AS "
+                                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                  "WHERE i < 1000000000000) SELECT i FROM n;"
+                                                  "CREATE TABLE t (a INTEGER);"
+                                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                  "SELECT i + 1 FROM n WHERE i < 5000) "
+                                                  "INSERT INTO t SELECT i FROM n;"))
+            .ok());
+    SqlDatabase database;
+    database.SetDatabaseFile(*FileItem::FromPath(strPath));
+    ASSERT_TRUE(database.Connect());
+
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select * from endless"));
+    ASSERT_TRUE(cursor.has_value()) << "the first row comes at once";
+    EXPECT_EQ(cursor->RecordCount(), 0);
+    EXPECT_EQ(cursor->status().code(), Status::Code::Cancelled);
+    EXPECT_EQ(cursor->RecordCount(), 0) << "not counted again";
+
+    for (const char* pSql : {"select * from endless where i < 0", "select count(*) from endless"}) {
+        SCOPED_TRACE(pSql);
+        EXPECT_FALSE(database.SQLSelect(QString::fromLatin1(pSql)).has_value());
+        EXPECT_EQ(database.status().code(), Status::Code::Cancelled);
+    }
+
+    cursor = database.SQLSelect(QStringLiteral("select * from t"));
+    ASSERT_TRUE(cursor.has_value());
+    qint64 intWalked = 0;
+    for (; !cursor->EndOfFile(); cursor->MoveNext()) {
+        ++intWalked;
+    }
+    EXPECT_EQ(intWalked, 5000);
+    EXPECT_EQ(cursor->RecordCount(), 5000);
+    EXPECT_TRUE(cursor->status().ok()) << cursor->status().ToString().toStdString();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(TextReader, MissingFileIsReportedAndReadsAsEmpty)
 {
     QTemporaryDir dir;
     TextReader reader;
-    EXPECT_EQ(reader.Open(*FileItem::FromPath(dir.path() + QStringLiteral("/none"))).code(),
+    EXPECT_EQ(reader.Open(*FileItem::FromPath(dir.path() + QStringLiteral("/none")), 100).code(),
               Status::Code::NotFound);
     EXPECT_TRUE(reader.EndOfFile());
 }

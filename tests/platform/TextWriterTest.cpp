@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -53,6 +55,51 @@ TEST(TextWriter, ReplacesAnOldFileOnlyWhenClosed)
     writer.Write(QStringLiteral("new"));
     ASSERT_TRUE(writer.Close().ok());
     EXPECT_EQ(ReadFile(path), QByteArray("new"));
+}
+
+TEST(TextWriter, ALinkUnderTheNameIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + QStringLiteral("/target.txt");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const QString path = dir.path() + QStringLiteral("/out.csv");
+    ASSERT_TRUE(QFile::link(target, path));
+    const mode_t intMask = umask(022);
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create(*FileItem::FromPath(path)).ok());
+    writer.Write(QStringLiteral("new"));
+    ASSERT_TRUE(writer.Close().ok());
+    umask(intMask);
+
+    EXPECT_EQ(ReadFile(target), QByteArray("kept"));
+    const QFileInfo info(path);
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(ReadFile(path), QByteArray("new"));
+    // Made like any new file of the user's: readable by others under the usual mask.
+    struct stat objStat = {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &objStat), 0);
+    EXPECT_EQ(objStat.st_mode & 0777, 0644U);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("out.csv")});
+}
+
+TEST(TextWriter, AFolderUnderTheNameIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/out.csv");
+    ASSERT_TRUE(QDir().mkdir(path));
+    TextWriter writer;
+    ASSERT_TRUE(writer.Create(*FileItem::FromPath(path)).ok());
+    writer.Write(QStringLiteral("new"));
+    EXPECT_EQ(writer.Close().code(), Status::Code::IoError);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("out.csv")});
 }
 
 TEST(TextWriter, LargeOutputIsWrittenWhole)

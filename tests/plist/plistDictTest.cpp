@@ -94,6 +94,12 @@ TEST(plistDict, ReadsTheElementGrammar)
          QStringLiteral("list:array{0:string=a\\rb\\r; 1:string=c}")},
         {"several tags on one line", Lines({"<key>a</key><string>1</string>"}),
          QStringLiteral("a:string=1")},
+        {"entries of every kind on one line",
+         Lines({"<key>a</key><string>1</string><key>b</key><integer>2</integer><key>c</key>"
+                "<true/><key>e</key><string/><key>d</key><dict/><key>x</key><string>&lt;&gt;"
+                "</string>"}),
+         QStringLiteral("a:string=1; b:integer=2; c:boolean=true; e:string=; d:dict{}; "
+                        "x:string=<>")},
         {"a closing tag followed by tags does not end the level",
          Lines({"<key>a</key>", "<string>1</string>", "</dict><key>b</key>", "<string>2</string>"}),
          QStringLiteral("a:string=1; b:string=2")},

@@ -8,6 +8,15 @@
 #include <QFile>
 #include <algorithm>
 
+namespace {
+
+// Files up to this size are listed with the digest of their content. A larger one (a sparse file
+// of gigabytes, say) is listed with its change time instead, which any write moves on and which
+// no one can set back.
+constexpr qint64 kHashedBytes = qint64{64} * 1024 * 1024;
+
+}  // namespace
+
 QString fncFolderListing(const QString& strFolder)
 {
     const QDir root(strFolder);
@@ -28,7 +37,11 @@ QString fncFolderListing(const QString& strFolder)
                               .arg(info.st_size)
                               .arg(info.st_mtim.tv_sec)
                               .arg(info.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
-        if (S_ISREG(info.st_mode)) {
+        if (S_ISREG(info.st_mode) && info.st_size > kHashedBytes) {
+            strLine += QStringLiteral(" ctime=%1.%2")
+                           .arg(info.st_ctim.tv_sec)
+                           .arg(info.st_ctim.tv_nsec, 9, 10, QLatin1Char('0'));
+        } else if (S_ISREG(info.st_mode)) {
             QFile file(strPath);
             QCryptographicHash hash(QCryptographicHash::Sha256);
             if (file.open(QIODevice::ReadOnly)) {

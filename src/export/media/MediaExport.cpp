@@ -321,6 +321,11 @@ Status CopyRecordings(RecordingCopies& copies)
         return objDatabase.status();
     }
     const qint64 intRows = objCursor->RecordCount();
+    if (!objCursor->status().ok()) {
+        // The rows could not be counted (their count took more work than any real database
+        // needs): none is copied.
+        return objCursor->status();
+    }
     for (qint64 k = 0; !objCursor->EndOfFile(); ++k) {
         const CursorField field = objCursor->Field(QStringLiteral("ZPATH"));
         if (!field.Exists()) {

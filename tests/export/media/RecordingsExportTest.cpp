@@ -6,6 +6,7 @@
 #include "export/media/MediaExport.h"
 #include "export/media/MediaFixture.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/ScopedWorkBudget.h"
 
 namespace {
 
@@ -148,10 +149,13 @@ TEST(RecordingsExport, AskedBeforeEachExistingFile)
     }
 }
 
-// A database that cannot be opened or read: a stop box that says so, no banner. An empty one is no
-// failure: nothing to copy, nothing said.
+// A database that cannot be opened or read: a stop box that says so, no banner. So does one whose
+// rows take more work to count than the budget (here a small one) allows: nothing is copied. An
+// empty one is no failure: nothing to copy, nothing said.
 TEST(RecordingsExport, ADatabaseThatCannotBeReadEndsInAStopBox)
 {
+    const ScopedWorkBudget objBudget(1000000);
+
     struct Case
     {
         const char* name;
@@ -170,6 +174,12 @@ TEST(RecordingsExport, ADatabaseThatCannotBeReadEndsInAStopBox)
          {},
          true},
         {"no rows", RecordingsSql({}), {}, false},
+        {"rows without end",
+         QStringLiteral("CREATE VIEW ZRECORDING AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                        "SELECT i + 1 FROM n WHERE i < 1000000000000) "
+                        "SELECT i AS Z_PK, 'Media/Recordings/a.m4a' AS ZPATH FROM n;"),
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,13 +2,16 @@
 // schemas, both directions and both formats, and every way the export can end.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "backup/DataCounts.h"
 #include "export/sms/SmsExport.h"
 #include "export/sms/SmsFixtures.h"
+#include "support/ScopedWorkBudget.h"
 
 namespace {
 
@@ -342,9 +345,13 @@ TEST(SmsExport, OverwriteQuestionDecides)
 }
 
 // A messages database that cannot be read gives a stop box that says so; nothing is written, an
-// earlier output stays as it was, and no banner claims success.
+// earlier output stays as it was, and no banner claims success. So does one whose rows take more
+// work to count than the budget allows (a view over a query without end, here with a small budget
+// so that the test is over in moments): the count before the first row is abandoned.
 TEST(SmsExport, UnreadableDatabaseGivesStopBoxAndNoBanner)
 {
+    const ScopedWorkBudget objBudget(1000000);
+
     const struct
     {
         const char* pCase;
@@ -356,6 +363,8 @@ TEST(SmsExport, UnreadableDatabaseGivesStopBoxAndNoBanner)
         {"empty file", QByteArray(), 6},
         {"no message table", std::nullopt, 6},
         {"new-schema query on an old-schema database", std::nullopt, 6},
+        {"a FIFO", std::nullopt, 6},
+        {"rows without end", std::nullopt, 5},
     };
 
     for (const auto& test : kCases) {
@@ -367,6 +376,17 @@ TEST(SmsExport, UnreadableDatabaseGivesStopBoxAndNoBanner)
             world.Messages("CREATE TABLE other (x INTEGER); INSERT INTO other VALUES (1);");
         } else if (strCase.startsWith(QStringLiteral("new-schema"))) {
             world.Messages(SmsFixtures::kOldSchema);
+        } else if (strCase == QStringLiteral("a FIFO")) {
+            ASSERT_EQ(
+                mkfifo(QFile::encodeName(world.objProfile->Path() + BackupDatabases::kMessages)
+                           .constData(),
+                       0600),
+                0);
+        } else if (strCase == QStringLiteral("rows without end")) {
+            world.Messages(
+                "CREATE VIEW message AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                "FROM n WHERE i < 1000000000000) SELECT i AS ROWID, '+1' AS address, i AS date, "
+                "'text' AS text, 2 AS flags FROM n;");
         } else if (test.bytDatabase.has_value()) {
             world.objProfile->WriteFile(BackupDatabases::kMessages, *test.bytDatabase);
         }

@@ -1,0 +1,179 @@
+#include "export/calendar/CalendarTimes.h"
+
+#include <QTime>
+#include <ctime>
+
+#include "backup/SharedHelpers.h"
+#include "platform/DateTime.h"
+
+namespace Export {
+
+namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
+
+// Days from 1970-01-01 to 2001-01-01.
+constexpr qint64 kEpochDays = kCalendarEpoch / kSecondsPerDay;
+
+// Event times whose local parts the C library gives directly: about a billion years either way,
+// far inside what time_t holds once the epoch is added. Others take the way through DateTime.
+constexpr qint64 kLocalLimit = qint64{1} << 55;
+
+// Writes intValue as intDigits decimal digits ending at pText[intLast] (intValue from 0 on, with
+// no more digits than asked for).
+void PutDigits(char16_t* pText, qsizetype intLast, qint64 intValue, int intDigits)
+{
+    for (int i = 0; i < intDigits; ++i, intValue /= 10) {
+        pText[intLast - i] = static_cast<char16_t>(u'0' + intValue % 10);
+    }
+}
+
+bool FourDigitYear(qint64 intYear)
+{
+    return intYear >= 0 && intYear <= 9999;
+}
+
+// "YYYY-MM-DD" of the parts; a year outside 0 to 9999 as its decimal text padded to four digits.
+QString DateText(qint64 intYear, int intMonth, int intDay)
+{
+    if (!FourDigitYear(intYear)) {
+        return fncStringFromInteger(intYear, 4) + u'-' + fncStringFromInteger(intMonth, 2) + u'-' +
+               fncStringFromInteger(intDay, 2);
+    }
+    char16_t chrText[] = u"0000-00-00";
+    PutDigits(chrText, 3, intYear, 4);
+    PutDigits(chrText, 6, intMonth, 2);
+    PutDigits(chrText, 9, intDay, 2);
+    return QString(reinterpret_cast<const QChar*>(chrText), 10);
+}
+
+// The local parts of the event time, when the C library can give them.
+bool LocalParts(qint64 intSeconds, std::tm* pLocal)
+{
+    if (intSeconds < -kLocalLimit || intSeconds > kLocalLimit) {
+        return false;
+    }
+    const auto intUnix = static_cast<std::time_t>(kCalendarEpoch + intSeconds);
+    return localtime_r(&intUnix, pLocal) != nullptr;
+}
+
+// The event time as a DateTime (held at the end of its range when beyond it).
+DateTime Moment(qint64 intSeconds)
+{
+    DateTime objMoment;
+    objMoment.SetTotalSeconds(static_cast<double>(kCalendarEpoch) +
+                              static_cast<double>(intSeconds));
+    return objMoment;
+}
+
+}  // namespace
+
+bool fncCalendarNamesZone(const QString& strStartZone)
+{
+    return !strStartZone.isEmpty() &&
+           strStartZone.compare(QLatin1String("_float"), Qt::CaseInsensitive) != 0;
+}
+
+CalendarParts fncCalendarUtcParts(qint64 intSeconds)
+{
+    // Whole days and the second of the day, rounded toward the past (no product that overflows).
+    qint64 intSecondOfDay = intSeconds % kSecondsPerDay;
+    qint64 intDays = intSeconds / kSecondsPerDay;
+    if (intSecondOfDay < 0) {
+        intSecondOfDay += kSecondsPerDay;
+        --intDays;
+    }
+    // Days since 1970-01-01 to the civil date (H. Hinnant, "chrono-Compatible Low-Level Date
+    // Algorithms", days_from_civil inverted), with 400-year eras starting on 0000-03-01.
+    const qint64 intShifted = intDays + kEpochDays + 719468;
+    const qint64 intEra = (intShifted >= 0 ? intShifted : intShifted - 146096) / 146097;
+    const qint64 intDayOfEra = intShifted - intEra * 146097;
+    const qint64 intYearOfEra =
+        (intDayOfEra - intDayOfEra / 1460 + intDayOfEra / 36524 - intDayOfEra / 146096) / 365;
+    const qint64 intDayOfYear =
+        intDayOfEra - (365 * intYearOfEra + intYearOfEra / 4 - intYearOfEra / 100);
+    const qint64 intMonthIndex = (5 * intDayOfYear + 2) / 153;
+
+    CalendarParts parts;
+    parts.intDay = static_cast<int>(intDayOfYear - (153 * intMonthIndex + 2) / 5 + 1);
+    parts.intMonth = static_cast<int>(intMonthIndex < 10 ? intMonthIndex + 3 : intMonthIndex - 9);
+    parts.intYear = intYearOfEra + intEra * 400 + (parts.intMonth <= 2 ? 1 : 0);
+    parts.intHour = static_cast<int>(intSecondOfDay / 3600);
+    parts.intMinute = static_cast<int>(intSecondOfDay / 60 % 60);
+    parts.intSecond = static_cast<int>(intSecondOfDay % 60);
+    return parts;
+}
+
+QString fncICalendarDateTime(qint64 intSeconds, bool blnZoned)
+{
+    const CalendarParts parts = fncCalendarUtcParts(intSeconds);
+    if (!FourDigitYear(parts.intYear)) {
+        return fncStringFromInteger(parts.intYear, 4) + fncStringFromInteger(parts.intMonth, 2) +
+               fncStringFromInteger(parts.intDay, 2) + u'T' +
+               fncStringFromInteger(parts.intHour, 2) + fncStringFromInteger(parts.intMinute, 2) +
+               fncStringFromInteger(parts.intSecond, 2) +
+               (blnZoned ? QStringLiteral("Z") : QString());
+    }
+    char16_t chrText[] = u"00000000T000000Z";
+    PutDigits(chrText, 3, parts.intYear, 4);
+    PutDigits(chrText, 5, parts.intMonth, 2);
+    PutDigits(chrText, 7, parts.intDay, 2);
+    PutDigits(chrText, 10, parts.intHour, 2);
+    PutDigits(chrText, 12, parts.intMinute, 2);
+    PutDigits(chrText, 14, parts.intSecond, 2);
+    return QString(reinterpret_cast<const QChar*>(chrText), blnZoned ? 16 : 15);
+}
+
+CalendarCsvTimes::CalendarCsvTimes()
+    : objLocale(QLocale::system()), strShortTimeFormat(objLocale.timeFormat(QLocale::ShortFormat))
+{
+    // The C library reads TZ again, as DateTime does underneath.
+    tzset();
+    // "t" is the zone's name in Qt's formats; quoted text may hold a "t" that is no field, and is
+    // then formatted the slower, whole-moment way too, with the same result.
+    blnFormatNamesZone = strShortTimeFormat.contains(u't');
+    blnTwentyFourHourSeconds = strShortTimeFormat == QLatin1String("HH:mm:ss");
+}
+
+QString CalendarCsvTimes::ShortTime(int intHour, int intMinute, int intSecond) const
+{
+    if (blnTwentyFourHourSeconds) {
+        char16_t chrText[] = u"00:00:00";
+        PutDigits(chrText, 1, intHour, 2);
+        PutDigits(chrText, 4, intMinute, 2);
+        PutDigits(chrText, 7, intSecond, 2);
+        return QString(reinterpret_cast<const QChar*>(chrText), 8);
+    }
+    return objLocale.toString(QTime(intHour, intMinute, intSecond), strShortTimeFormat);
+}
+
+QString CalendarCsvTimes::StartText(qint64 intSeconds, bool blnZoned) const
+{
+    if (!blnZoned) {
+        const CalendarParts parts = fncCalendarUtcParts(intSeconds);
+        return DateText(parts.intYear, parts.intMonth, parts.intDay) + u' ' +
+               ShortTime(parts.intHour, parts.intMinute, parts.intSecond);
+    }
+    std::tm objLocal = {};
+    if (blnFormatNamesZone || !LocalParts(intSeconds, &objLocal)) {
+        const DateTime objMoment = Moment(intSeconds);
+        return objMoment.SQLDate() + u' ' + objMoment.ShortTime();
+    }
+    return DateText(qint64{objLocal.tm_year} + 1900, objLocal.tm_mon + 1, objLocal.tm_mday) + u' ' +
+           ShortTime(objLocal.tm_hour, objLocal.tm_min, objLocal.tm_sec);
+}
+
+QString CalendarCsvTimes::EndText(qint64 intSeconds, bool blnZoned) const
+{
+    if (!blnZoned) {
+        const CalendarParts parts = fncCalendarUtcParts(intSeconds);
+        return DateText(parts.intYear, parts.intMonth, parts.intDay);
+    }
+    std::tm objLocal = {};
+    if (!LocalParts(intSeconds, &objLocal)) {
+        return Moment(intSeconds).SQLDate();
+    }
+    return DateText(qint64{objLocal.tm_year} + 1900, objLocal.tm_mon + 1, objLocal.tm_mday);
+}
+
+}  // namespace Export

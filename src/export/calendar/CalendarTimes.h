@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+// The times of calendar events. The calendar database counts an event's start and end in seconds
+// from 2001-01-01 00:00:00 UTC (64-bit; a stored fraction is dropped when the value is read). An
+// event that names a time zone is a moment: it is written in UTC (iCalendar) or in the local time
+// of this computer (CSV). An event without a zone (no zone name, or "_float" in any letter case,
+// as all-day events are stored) is a wall-clock time: the stored seconds read in UTC parts, shown
+// as they are in every zone, so that it stays on its day wherever it is opened.
+
+namespace Export {
+
+// 2001-01-01 00:00:00 UTC in seconds since 1970-01-01 00:00:00 UTC.
+inline constexpr qint64 kCalendarEpoch = 978307200;
+
+// True when the event's "start_tz" names a zone: it is not empty and is not "_float" (letter case
+// ignored). A blank or a name no zone database knows still names a zone.
+bool fncCalendarNamesZone(const QString& strStartZone);
+
+// The date and time shown by a clock in UTC intSeconds after 2001-01-01 00:00:00 UTC, for every
+// 64-bit value (the proleptic Gregorian calendar; the year may have more than four digits or be
+// 0 or below for values far outside any real calendar).
+struct CalendarParts
+{
+    qint64 intYear = 2001;
+    int intMonth = 1;
+    int intDay = 1;
+    int intHour = 0;
+    int intMinute = 0;
+    int intSecond = 0;
+};
+
+CalendarParts fncCalendarUtcParts(qint64 intSeconds);
+
+// The iCalendar date-time of the event time intSeconds: "YYYYMMDDTHHMMSS" of its UTC parts, the
+// year at least four digits, then "Z" when the event names a zone (a UTC time) and nothing when it
+// does not (a floating wall time with the same digits).
+QString fncICalendarDateTime(qint64 intSeconds, bool blnZoned);
+
+// The date and time texts of the calendar's CSV file. Made once per export: it reads the user's
+// locale and short time format then.
+class CalendarCsvTimes
+{
+  public:
+    CalendarCsvTimes();
+
+    // "YYYY-MM-DD", a blank and the locale's short time text of the event time intSeconds: the
+    // local date and time of the moment (this computer's zone, the offset in force at that
+    // moment) for a zoned event, the wall time (the UTC parts) for one without a zone.
+    QString StartText(qint64 intSeconds, bool blnZoned) const;
+
+    // "YYYY-MM-DD" alone, chosen in the same way.
+    QString EndText(qint64 intSeconds, bool blnZoned) const;
+
+  private:
+    QString ShortTime(int intHour, int intMinute, int intSecond) const;
+
+    QLocale objLocale;
+    QString strShortTimeFormat;
+    // The short time format names the zone: a zoned time is then formatted as a whole moment.
+    bool blnFormatNamesZone = false;
+    // The format is "HH:mm:ss" (as in the C locale), whose digits are written directly.
+    bool blnTwentyFourHourSeconds = false;
+};
+
+}  // namespace Export

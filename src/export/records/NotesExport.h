@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class ExportHost;
+
+namespace Export {
+
+// The file name of the page of the note whose number (Z_PK) reads strNumber: "Note_" + the number
+// + ".html". Only a whole number in decimal digits, with an optional "-" in front, is a note's
+// number (written without leading zeros); any other text gives nothing, and the note no page.
+std::optional<QString> fncNoteFileName(const QString& strNumber);
+
+// A note's time, stored as seconds from 2001-01-01 00:00:00 UTC (negative before it), as the page
+// shows it: the long date, a blank and the long time of the user's locale, in the local zone at
+// that moment.
+QString fncNoteTimeText(qint64 intSeconds);
+
+// The page of one note in UTF-8 (without the byte-order mark): six lines, each ended by CR LF,
+// with the title (HTML-escaped) in the page's title and its heading, the content as stored (it is
+// HTML already), and the two texts of fncNoteTimeText.
+QByteArray fncNotePage(const QString& strTitle, const QString& strContent,
+                       const QString& strCreated, const QString& strModified);
+
+// Writes every note of the selected profile that has a body as a page of its own, "Note_" + its
+// number + ".html", into a folder that the user chooses, in the order of the database: the UTF-8
+// byte-order mark, then fncNotePage. A page whose name is taken is written only when the user
+// answers Yes to "Note_<n>.html exists, do you want to overwrite it?"; a note that gets no page
+// (declined, or whose number is no whole number) still moves the progress bar.
+//
+// Nothing happens without a selected profile; an encrypted profile is refused with a stop box; a
+// count not above 0, or a query without rows, gives "No note found in this Backup Profile!". A
+// notes database that cannot be read, or a page that cannot be written, ends the export with a
+// stop box and no banner (the pages written before stay, each whole). Otherwise the banner "Notes
+// extraction is completed successfully." shows when at least one page was written, pointing at the
+// last one.
+void fncSaveNotes(ExportHost& objHost);
+
+}  // namespace Export

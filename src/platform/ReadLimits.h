@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The largest files that the readers take into memory whole, by kind. Each lies far above what a
+// device writes, so that only a damaged or hostile file (a sparse file of gigabytes, a link to an
+// endless device) is refused, as damaged, before its bytes are read; the limits also keep what a
+// read asks of memory within what a desktop has.
+namespace ReadLimits {
+
+// "Info.plist", "Status.plist" and "Manifest.plist". The largest are the "Info.plist" files of
+// devices with many applications, which hold the applications' icons and settings: tens of MB.
+// 256 MiB leaves ten times that. The XML reader holds the text several times over (as UTF-16,
+// cut into tokens), so a file at the limit still needs no more than a couple of GB.
+inline constexpr qint64 kPropertyList = qint64{256} * 1024 * 1024;
+
+// "Manifest.mbdb": one record of some 150 to 300 bytes per file of the device, so the manifest of
+// a very large device (a million files) holds some hundreds of MB. 1 GiB leaves a few times that;
+// the records are views into the bytes read, so the manifest costs little more than its file.
+inline constexpr qint64 kManifest = qint64{1024} * 1024 * 1024;
+
+}  // namespace ReadLimits

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+// The twelve data counts of a profile folder (see backup/DataCounts.h), in this order: SMS
+// received and sent, MMS received and sent, iMessage received and sent, bookmarks, calendar, call
+// history, contacts, notes, recordings. The message counts use the schema of intOSMajor.
+using AllCounts = std::array<std::optional<quint32>, 12>;
+
+AllCounts fncAllCounts(const QString& strProfileFolderPath, qint32 intOSMajor);
