@@ -13,16 +13,20 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ScriptedDialogs.h"
+#include "platform/Status.h"
 #include "support/FakeExportHost.h"
+#include "support/SqlFixture.h"
 
 namespace ExportBench {
 
@@ -39,6 +43,31 @@ inline QString TempTemplate(const QString& strName, bool blnOnDisk = false)
     }
     return QDir::tempPath() + u'/' + strName + QStringLiteral("-XXXXXX");
 }
+
+// A temporary folder (made from a TempTemplate) holding a profile folder with the databases
+// given (stored name, SQL text) and an empty output folder. Made once per place: building the
+// databases takes longer than a run.
+struct Place
+{
+    Place(const QString& strTemplate, const std::vector<std::pair<QString, QString>>& clsDatabases)
+        : objTemp(strTemplate),
+          strProfile(objTemp.path() + QStringLiteral("/profile/")),
+          strOutput(objTemp.path() + QStringLiteral("/out"))
+    {
+        QDir().mkpath(strProfile);
+        QDir().mkpath(strOutput);
+        for (const auto& [strName, strSql] : clsDatabases) {
+            const Status status = fncCreateDatabase(strProfile + strName, strSql);
+            if (!status.ok()) {
+                qFatal("cannot create a database: %s", qPrintable(status.message()));
+            }
+        }
+    }
+
+    QTemporaryDir objTemp;
+    QString strProfile;  // ends with "/"
+    QString strOutput;
+};
 
 // The URI under which sqlite3 opens a database as the exports do: read-only and immutable.
 inline QString ImmutableUri(const QString& strPath)

@@ -164,39 +164,27 @@ QString JoinQuery(bool blnCsv)
            clsColumns.join(QStringLiteral(", ")) + QStringLiteral("\nfrom ABPerson p\n") + strJoins;
 }
 
-// A folder in memory when the system has one, or a folder on disk: the databases and outputs of
-// one place.
-struct Place
-{
-    explicit Place(const QString& strTemplate) : objTemp(strTemplate)
-    {
-        strProfile = objTemp.path() + QStringLiteral("/profile/");
-        strOutput = objTemp.path() + QStringLiteral("/out");
-        QDir().mkpath(strProfile);
-        QDir().mkpath(strOutput);
-        const Status status = fncCreateDatabase(strProfile + BackupDatabases::kContacts,
-                                                QString::fromUtf8(kAddressBookTables) +
-                                                    QString::fromUtf8(kAddressBookLabelsAndKeys) +
-                                                    QString::fromUtf8(kContactRows));
-        if (!status.ok()) {
-            qFatal("cannot create the address book: %s", qPrintable(status.message()));
-        }
-    }
+using ExportBench::Place;
 
-    QTemporaryDir objTemp;
-    QString strProfile;
-    QString strOutput;
-};
+// The address book.
+std::vector<std::pair<QString, QString>> Databases()
+{
+    return {{BackupDatabases::kContacts, QString::fromUtf8(kAddressBookTables) +
+                                             QString::fromUtf8(kAddressBookLabelsAndKeys) +
+                                             QString::fromUtf8(kContactRows)}};
+}
 
 const Place& InMemory()
 {
-    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_contacts")));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_contacts")),
+                                Databases());
     return objPlace;
 }
 
 const Place& OnDisk()
 {
-    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_contacts"), true));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_contacts"), true),
+                                Databases());
     return objPlace;
 }
 

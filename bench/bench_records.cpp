@@ -60,39 +60,26 @@ const char* const kNotesSql =
     "INSERT INTO ZNOTE (Z_PK, ZBODY, ZCREATIONDATE, ZMODIFICATIONDATE, ZTITLE)"
     "  SELECT i, i, 300000000 + i * 3600, 300000000 + i * 3600 + 60, 'Note ' || i FROM n;";
 
-// A folder with a profile holding both databases, made once per place.
-struct Place
-{
-    explicit Place(const QString& strTemplate) : objTemp(strTemplate)
-    {
-        strProfile = objTemp.path() + QStringLiteral("/profile/");
-        strOutput = objTemp.path() + QStringLiteral("/out");
-        QDir().mkpath(strProfile);
-        QDir().mkpath(strOutput);
-        for (const auto& [strName, pSql] :
-             {std::pair{QString(BackupDatabases::kCallHistory), kCallsSql},
-              std::pair{QString(BackupDatabases::kNotes), kNotesSql}}) {
-            const Status status = fncCreateDatabase(strProfile + strName, QString::fromUtf8(pSql));
-            if (!status.ok()) {
-                qFatal("cannot create a database: %s", qPrintable(status.message()));
-            }
-        }
-    }
+using ExportBench::Place;
 
-    QTemporaryDir objTemp;
-    QString strProfile;
-    QString strOutput;
-};
+// Both databases.
+std::vector<std::pair<QString, QString>> Databases()
+{
+    return {{BackupDatabases::kCallHistory, QString::fromUtf8(kCallsSql)},
+            {BackupDatabases::kNotes, QString::fromUtf8(kNotesSql)}};
+}
 
 const Place& OnDisk()
 {
-    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records"), true));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records"), true),
+                                Databases());
     return objPlace;
 }
 
 const Place& InMemory()
 {
-    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records")));
+    static const Place objPlace(ExportBench::TempTemplate(QStringLiteral("bench_records")),
+                                Databases());
     return objPlace;
 }
 
