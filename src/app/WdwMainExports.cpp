@@ -5,7 +5,9 @@
 #include "app/WdwMain.h"
 #include "export/calendar/CalendarExport.h"
 #include "export/contacts/ContactsExport.h"
+#include "export/imessage/IMessageExport.h"
 #include "export/media/MediaExport.h"
+#include "export/mms/MmsExport.h"
 #include "export/records/BookmarksExport.h"
 #include "export/records/CallHistoryExport.h"
 #include "export/records/NotesExport.h"
@@ -56,6 +58,7 @@ void WdwMain::fncSaveMMSReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveMMSReceived(*this);
 }
 
 void WdwMain::fncSaveMMSSent()
@@ -63,6 +66,7 @@ void WdwMain::fncSaveMMSSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveMMSSent(*this);
 }
 
 void WdwMain::fncSaveIMessageReceived()
@@ -70,6 +74,7 @@ void WdwMain::fncSaveIMessageReceived()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveIMessageReceived(*this);
 }
 
 void WdwMain::fncSaveIMessageSent()
@@ -77,6 +82,7 @@ void WdwMain::fncSaveIMessageSent()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveIMessageSent(*this);
 }
 
 void WdwMain::fncSaveContacts()

@@ -45,24 +45,32 @@ void fncRunMessageExport(ExportHost& objHost, const MessageExportPlan& objPlan)
     objFrame.bytBeginning = objPlan.bytBeginning;
     objFrame.bytEnd = objPlan.bytEnd;
     objFrame.strBannerText = objPlan.strBannerText;
+    objFrame.fncAfterRows = objPlan.fncAfterRows;
     objFrame.fncBeginRows = [&objPlan](const ExportRows& rows, ExportRowWriter* fncWriteRow) {
         const RecordCursor& objCursor = rows.objCursor;
         const int intDateColumn = objCursor.ColumnIndex(QStringLiteral("date"));
-        const int intPartyColumn = objCursor.ColumnIndex(fncIsNewMessagesSchema(objPlan.intOSMajor)
-                                                             ? QStringLiteral("id")
-                                                             : QStringLiteral("address"));
+        QString strPartyColumn = objPlan.strPartyColumn;
+        if (strPartyColumn.isEmpty()) {
+            strPartyColumn = fncIsNewMessagesSchema(objPlan.intOSMajor) ? QStringLiteral("id")
+                                                                        : QStringLiteral("address");
+        }
+        const int intPartyColumn = objCursor.ColumnIndex(strPartyColumn);
         const int intTextColumn = objCursor.ColumnIndex(QStringLiteral("text"));
-        *fncWriteRow = [&objPlan, &rows, intDateColumn, intPartyColumn,
-                        intTextColumn](TextWriter& objWriter) {
+        MessageRowWriter fncWriteMessage =
+            objPlan.fncBeginRows
+                ? objPlan.fncBeginRows(rows.objCursor, rows.objDatabase, rows.objDataFolder)
+                : objPlan.fncWriteRow;
+        *fncWriteRow = [&objPlan, &rows, intDateColumn, intPartyColumn, intTextColumn,
+                        fncWriteMessage = std::move(fncWriteMessage)](TextWriter& objWriter) {
             const RecordCursor& objRowCursor = rows.objCursor;
             const MessageRow objRow{
                 fncMessageDateTimeText(objRowCursor.FieldAt(intDateColumn).IntegerValue(),
                                        objPlan.intOSMajor),
                 objRowCursor.FieldAt(intPartyColumn).StringValue(),
                 objRowCursor.FieldAt(intTextColumn).StringValue()};
-            objPlan.fncWriteRow(MessageRowContext{objRow, objRowCursor, rows.objDatabase, objWriter,
-                                                  rows.objDataFolder, rows.strDataFolderName,
-                                                  rows.objHost});
+            fncWriteMessage(MessageRowContext{objRow, objRowCursor, rows.objDatabase, objWriter,
+                                              rows.objDataFolder, rows.strDataFolderName,
+                                              rows.objHost});
         };
         return Status::OK();
     };

@@ -66,6 +66,14 @@ struct MessageRowContext
 // the first one and the procedure reports it.
 using MessageRowWriter = std::function<void(const MessageRowContext& ctx)>;
 
+// Called once, after the query gave its first row and before anything is written, with the
+// message cursor (on its first row), the connected messages database and the data folder (nullptr
+// when the export has none): prepares what every row needs (columns looked up, lookups compiled
+// once, indexes) and gives the row writer. The borrowed values stay valid until the last row is
+// written.
+using MessageRowsBegin = std::function<MessageRowWriter(
+    const RecordCursor& objCursor, SqlDatabase& objDatabase, const FileItem* objDataFolder)>;
+
 // What one message export has of its own.
 struct MessageExportPlan
 {
@@ -87,15 +95,25 @@ struct MessageExportPlan
     qint32 intOSMajor = 0;
 
     // The one SELECT run on the messages database. It must give the columns "date", "text" and
-    // "address" (old schema) or "id" (new schema).
+    // the party column.
     QString strQuery;
+
+    // The column of the other party; empty for the schema's own: "address" in the old schema,
+    // "id" (the handle) in the new one.
+    QString strPartyColumn;
 
     // The UTF-8 bytes written after the byte-order mark, and after the last row (bytEnd may be
     // empty).
     QByteArray bytBeginning;
     QByteArray bytEnd;
 
+    // The row writer, or, when fncBeginRows is set, what gives it once the query has rows.
     MessageRowWriter fncWriteRow;
+    MessageRowsBegin fncBeginRows;
+
+    // Called once the page is in place (may be empty): Ok, or why something the rows refer to was
+    // not written; a failure gives a stop box with its message instead of the banner.
+    std::function<Status()> fncAfterRows;
 
     // The banner's text once the output is written.
     QString strBannerText;

@@ -241,6 +241,12 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     if (!blnFilePerRow && !FinishFile(objWriter, objPlan)) {
         return std::nullopt;
     }
+    if (objPlan.fncAfterRows) {
+        if (const Status status = objPlan.fncAfterRows(); !status.ok()) {
+            ShowStop(status.message());
+            return std::nullopt;
+        }
+    }
     return objOutput;
 }
 

@@ -112,6 +112,11 @@ struct SingleFileExportPlan
     // (when asked), bytBeginning, its one row and bytEnd. The banner then points at the folder.
     ExportRowFileName fncRowFileName;
 
+    // Called once the output is in place (may be empty): Ok, or why something the rows refer to
+    // could not be written (copies into the data folder, for instance). A failure gives a stop box
+    // with its message instead of the banner; the output stays.
+    std::function<Status()> fncAfterRows;
+
     // The banner's text once the output is written.
     QString strBannerText;
 };
@@ -172,8 +177,11 @@ void fncShowUnwritable(const Status& status);
 //    into a hidden file in the chosen folder that then takes the output's name, so it appears,
 //    replacing whatever entry had the name (a link itself, never what it points to), only when
 //    every byte was written; otherwise a stop box says why and the earlier entry stays;
+//  - fncAfterRows, when there is one, may report that what the rows refer to was not all written:
+//    a stop box says so instead of the banner;
 //  - the progress bar is hidden on every way out, and the banner with strBannerText and
-//    "Goto File", pointing at the output, shows exactly when the output was written.
+//    "Goto File", pointing at the output, shows exactly when the output and everything it refers
+//    to was written.
 //
 // With fncRowFileName (one file per row) the output is a folder, and:
 //  - a folder of that name gives the question "<full path> folder exists, do you want to

@@ -11,8 +11,10 @@ namespace Export {
 
 namespace {
 
-// The queries, word for word. The old-schema ones compare the text with "" (two double quotes),
-// which SQLite reads as the empty text: messages with an empty or absent text are left out.
+// The queries, word for word, but for the new schema's join with the handles: a message without a
+// handle row (sent to a group) is kept, with an empty party. The old-schema ones compare the text
+// with "" (two double quotes), which SQLite reads as the empty text: messages with an empty or
+// absent text are left out.
 QString SmsQuery(MessageDirection enuDirection, qint32 intOSMajor)
 {
     const bool blnReceived = enuDirection == MessageDirection::Received;
@@ -21,17 +23,18 @@ QString SmsQuery(MessageDirection enuDirection, qint32 intOSMajor)
                    ? QStringLiteral("select * from message where text != \"\" and flags = 2")
                    : QStringLiteral("select * from message where text != \"\" and flags = 3");
     }
-    return blnReceived
-               ? QStringLiteral(
-                     "select message.date, message.text, handle.id from message, handle where "
-                     "message.service = 'SMS' and is_from_me = 0 and (subject is null and "
-                     "message.ROWID not in (select message_id from message_attachment_join)) and "
-                     "message.handle_id = handle.ROWID")
-               : QStringLiteral(
-                     "select message.date, message.text, handle.id from message, handle where "
-                     "message.service = 'SMS' and is_from_me = 1 and (subject is null and "
-                     "message.ROWID not in (select message_id from message_attachment_join)) and "
-                     "message.handle_id = handle.ROWID");
+    return blnReceived ? QStringLiteral(
+                             "select message.date, message.text, handle.id from message left join "
+                             "handle on "
+                             "message.handle_id = handle.ROWID where message.service = 'SMS' and "
+                             "is_from_me = 0 and (subject is null and message.ROWID not in (select "
+                             "message_id from message_attachment_join))")
+                       : QStringLiteral(
+                             "select message.date, message.text, handle.id from message left join "
+                             "handle on "
+                             "message.handle_id = handle.ROWID where message.service = 'SMS' and "
+                             "is_from_me = 1 and (subject is null and message.ROWID not in (select "
+                             "message_id from message_attachment_join))");
 }
 
 void SaveSMS(ExportHost& objHost, MessageDirection enuDirection)

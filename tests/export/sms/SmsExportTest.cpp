@@ -55,6 +55,9 @@ const QByteArray kSentHtml = QByteArrayLiteral(
     "<html><head><title>SMS Sent</title></head><body><table border=0><tr><th align=left>Date "
     "Time</th><th align=left>From</th><th align=left>To</th><th "
     "align=left>Message</th></tr>\r\n"
+    "<tr><td align=left valign=top>2012-03-25 03:00:00</td><td align=left "
+    "valign=top>Me&nbsp;&nbsp;</td><td align=left valign=top>&nbsp;&nbsp;</td><td "
+    "align=left valign=top>To the group</td></tr>\r\n"
     "<tr><td align=left valign=top>2012-10-28 02:59:59</td><td align=left "
     "valign=top>Me&nbsp;&nbsp;</td><td align=left valign=top>+15551234&nbsp;&nbsp;</td><td "
     "align=left valign=top>Reply \"ok\", 100%</td></tr>\r\n"
@@ -75,6 +78,7 @@ const QByteArray kReceivedCsv = QByteArrayLiteral(
 const QByteArray kSentCsv =
     QByteArrayLiteral(BOM
                       "\"Date Time\",\"From\",\"To\",\"Message\"\r\n"
+                      "\"2012-03-25 03:00:00\",\"Me\",\"\",\"To the group\"\r\n"
                       "\"2012-10-28 02:59:59\",\"Me\",\"+15551234\",\"Reply \"\"ok\"\", 100%\"\r\n"
                       "\"2012-10-28 02:00:00\",\"Me\",\"+15551234\",\"" STRASSE "\nLF only\"\r\n");
 

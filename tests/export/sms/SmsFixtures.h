@@ -18,6 +18,7 @@
 //   2012-03-25 01:59:59 CET    received  +4930123456   Line one CR LF Line two
 //   2012-03-25 03:00:00 CEST   received  Tom & <Jerry> <b>bold</b> & more   (a second after the
 //                                                                            line above)
+//   2012-03-25 03:00:00 CEST   sent      (no handle)   To the group
 //   2012-10-28 02:59:59 CEST   sent      +15551234     Reply "ok", 100%
 //   2012-10-28 02:00:00 CET    received  (empty)       Grüße 😀 Привет       (a second after the
 //   2012-10-28 02:00:00 CET    sent      +15551234     Straße LF LF only     line above)
@@ -35,6 +36,7 @@ INSERT INTO message (address, date, text, flags) VALUES
   ('+4930123456', 1332637199, 'Line one' || char(13, 10) || 'Line two', 2),
   ('+4930123456', 1332637199, 'left out: flags 4', 4),
   ('Tom & <Jerry>', 1332637200, '<b>bold</b> & more', 2),
+  (NULL, 1332637200, 'To the group', 3),
   ('+4930123456', 1332637200, '', 2),
   ('+4930123456', 1332637200, NULL, 2),
   ('+15551234', 1351385999, 'Reply "ok", 100%', 3),
@@ -67,7 +69,7 @@ INSERT INTO message (ROWID, guid, text, handle_id, subject, service, date, is_fr
   (4, 'g4', 'left out: subject', 1, 'Subject', 'SMS', 354329999, 0),
   (5, 'g5', 'left out: attachment', 1, NULL, 'SMS', 354329999, 0),
   (6, 'g6', '<b>bold</b> & more', 2, NULL, 'SMS', 354330000, 0),
-  (7, 'g7', 'left out: no handle', 99, NULL, 'SMS', 354330000, 0),
+  (7, 'g7', 'To the group', 0, NULL, 'SMS', 354330000, 1),
   (8, 'g8', 'Reply "ok", 100%', 4, NULL, 'SMS', 373078799, 1),
   (9, 'g9', 'Grüße 😀 Привет', 3, NULL, 'SMS', 373078800, 0),
   (10, 'g10', 'Straße' || char(10) || 'LF only', 4, NULL, 'SMS', 373078800, 1),

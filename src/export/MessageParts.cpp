@@ -1,0 +1,384 @@
+#include "export/MessageParts.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <algorithm>
+#include <memory>
+
+#include "backup/ClsBackupProfile.h"
+#include "backup/SharedHelpers.h"
+#include "backup/TextEscaping.h"
+#include "platform/FileCopy.h"
+#include "platform/TextWriter.h"
+
+namespace Export {
+
+namespace {
+
+const QString kMediaDomain = QStringLiteral("MediaDomain");
+const QString kPartsArea = QStringLiteral("Library/SMS/Parts/");
+const QString kMessagesArea = QStringLiteral("Library/SMS/");
+
+// The queries, with the message's key bound instead of written into the text, and the keys of the
+// messages for which they can give rows.
+const QString kPiecesKeysQuery =
+    QStringLiteral("select message_id from msg_pieces where content_type is not null");
+const QString kAttachmentsKeysQuery =
+    QStringLiteral("select message_id from message_attachment_join");
+const QString kPiecesQuery =
+    QStringLiteral("select * from msg_pieces  where content_type is not null and message_id = ?");
+const QString kAttachmentsQuery = QStringLiteral(
+    "select * from attachment, message_attachment_join where message_id = ? and "
+    "attachment.ROWID = message_attachment_join.attachment_id");
+
+const QByteArray kBreak = QByteArrayLiteral("</br>");
+
+// The key under which the index keeps a name: its case-folded text as UTF-8.
+QByteArray NameKey(QStringView strName)
+{
+    return strName.toString().toCaseFolded().toUtf8();
+}
+
+char AsciiLower(char chr)
+{
+    return chr >= 'A' && chr <= 'Z' ? static_cast<char>(chr - 'A' + 'a') : chr;
+}
+
+// Whether bytText holds bytPart, ASCII letter case ignored (bytPart is ASCII). Works on the stored
+// bytes, so the records that cannot match are passed over without being decoded.
+bool ContainsCaseless(QByteArrayView bytText, QByteArrayView bytPart)
+{
+    return std::search(bytText.begin(), bytText.end(), bytPart.begin(), bytPart.end(),
+                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }) !=
+           bytText.end();
+}
+
+bool IsMediaDomain(QByteArrayView bytDomain)
+{
+    static const QByteArray bytMedia = kMediaDomain.toLatin1();
+    return bytDomain.size() == bytMedia.size() && ContainsCaseless(bytDomain, bytMedia);
+}
+
+bool IsPicture(const QString& strExtension)
+{
+    for (const char* pPicture : {"jpg", "jpeg", "bmp", "gif", "png"}) {
+        if (strExtension.compare(QLatin1String(pPicture), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameText(const QString& strA, QStringView strB)
+{
+    return strA.compare(strB, Qt::CaseInsensitive) == 0;
+}
+
+// The message's key as the number that is bound into the lookups; nothing when it is no whole
+// number.
+std::optional<qint64> MessageKey(const QString& strMessageKey)
+{
+    bool blnNumber = false;
+    const qint64 intKey = strMessageKey.toLongLong(&blnNumber);
+    return blnNumber ? std::optional<qint64>(intKey) : std::nullopt;
+}
+
+}  // namespace
+
+MessageFileIndex::MessageFileIndex(const QList<ClsData>& clsRecords)
+{
+    static const QByteArray bytArea = kMessagesArea.toLatin1();
+    dtnByName.reserve(clsRecords.size() / 2);
+    for (const ClsData& record : clsRecords) {
+        const QByteArrayView bytPath = record.bytPath();
+        if (!IsMediaDomain(record.bytDomain()) || !ContainsCaseless(bytPath, bytArea)) {
+            continue;
+        }
+        const QByteArrayView bytName = bytPath.sliced(bytPath.lastIndexOf('/') + 1);
+        // An ASCII name folds to its lowercase bytes; only other names are decoded.
+        const bool blnAscii =
+            std::all_of(bytName.begin(), bytName.end(), [](char chr) { return (chr & 0x80) == 0; });
+        dtnByName[blnAscii ? bytName.toByteArray().toLower()
+                           : NameKey(ClsData::DecodeText(bytName))]
+            .append(record);
+    }
+}
+
+QList<ClsData> MessageFileIndex::Find(const QString& strName, QStringView strArea) const
+{
+    QList<ClsData> clsFound;
+    if (strName.isEmpty()) {
+        return clsFound;
+    }
+    const auto it =
+        dtnByName.constFind(NameKey(QStringView(strName).sliced(strName.lastIndexOf(u'/') + 1)));
+    if (it == dtnByName.constEnd()) {
+        return clsFound;
+    }
+    for (const ClsData& record : it.value()) {
+        const QString strPath = record.strPath();
+        if (!strPath.contains(strArea, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const qsizetype intBefore = strPath.size() - strName.size() - 1;
+        const bool blnWhole =
+            SameText(strPath, strName) ||
+            (intBefore >= 0 && strPath.at(intBefore) == u'/' &&
+             strName.compare(QStringView(strPath).mid(intBefore + 1), Qt::CaseInsensitive) == 0);
+        if (blnWhole) {
+            clsFound.append(record);
+        }
+    }
+    return clsFound;
+}
+
+QString fncAttachmentRelativePath(const QString& strFilename)
+{
+    if (strFilename.startsWith(QStringLiteral("~/"))) {
+        return strFilename.mid(2);
+    }
+    if (strFilename.startsWith(u'/')) {
+        const qsizetype intArea = strFilename.indexOf(kMessagesArea, 0, Qt::CaseInsensitive);
+        if (intArea >= 0) {
+            return strFilename.mid(intArea);
+        }
+    }
+    return strFilename;
+}
+
+QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCopyName,
+                          const QString& strExtension)
+{
+    // Percent-encoding leaves only letters, digits, "-._~" and "%": nothing that could end the
+    // quoted attribute or start markup, so the value needs no further escaping.
+    const QByteArray bytTarget =
+        QUrl::toPercentEncoding(strDataFolderName) + '/' + QUrl::toPercentEncoding(strCopyName);
+    if (IsPicture(strExtension)) {
+        return QByteArrayLiteral("<img src='") + bytTarget + QByteArrayLiteral("' />") + kBreak;
+    }
+    return QByteArrayLiteral("<a href='") + bytTarget + QByteArrayLiteral("'>") +
+           fncHtmlEscape(strCopyName).toUtf8() + QByteArrayLiteral("</a>") + kBreak;
+}
+
+MessagePartLookups::MessagePartLookups(const QString& strProfilePath,
+                                       const QList<ClsData>& clsRecords)
+    : strProfilePath(strProfilePath), objIndex(clsRecords)
+{}
+
+Status MessagePartLookups::CopyStatus() const
+{
+    if (intFailed == 0) {
+        return Status::OK();
+    }
+    return Status::IoError(
+        QStringLiteral(
+            "%1 of %2 files of the messages could not be copied into the data folder.\n%3")
+            .arg(intFailed)
+            .arg(dtnCopied.size())
+            .arg(strFirstFailure));
+}
+
+RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
+                                      const QString& strKeysSql, const QString& strSql,
+                                      const QStringList& clsColumns, const QString& strMessageKey)
+{
+    const std::optional<qint64> intKey = MessageKey(strMessageKey);
+    if (!intKey.has_value()) {
+        return nullptr;
+    }
+    if (!lookup.blnKeysRead) {
+        lookup.blnKeysRead = true;
+        std::optional<RecordCursor> objKeys = objDatabase.SQLSelect(strKeysSql);
+        if (!objKeys.has_value()) {
+            return nullptr;
+        }
+        for (; !objKeys->EndOfFile(); objKeys->MoveNext()) {
+            const CursorField field = objKeys->FieldAt(0);
+            if (!field.StringValue().isEmpty()) {
+                lookup.clsKeys.insert(field.IntegerValue());
+            }
+        }
+        lookup.blnUsable = objKeys->status().ok();
+    }
+    if (!lookup.blnUsable || !lookup.clsKeys.contains(*intKey)) {
+        return nullptr;
+    }
+    if (!lookup.objCursor.has_value()) {
+        std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql, {*intKey});
+        lookup.blnUsable = objCursor.has_value();
+        for (const QString& strColumn : clsColumns) {
+            const int intColumn = lookup.blnUsable ? objCursor->ColumnIndex(strColumn) : -1;
+            lookup.blnUsable = intColumn >= 0;
+            lookup.clsColumns.append(intColumn);
+        }
+        if (!lookup.blnUsable) {
+            return nullptr;
+        }
+        lookup.objCursor = std::move(objCursor);
+        return &*lookup.objCursor;
+    }
+    if (!lookup.objCursor->Requery({*intKey})) {
+        return nullptr;
+    }
+    return &*lookup.objCursor;
+}
+
+bool MessagePartLookups::CopyFirstStored(const QList<ClsData>& clsRecords,
+                                         const FileItem& objDataFolder, const QString& strCopyName)
+{
+    if (const auto it = dtnCopied.constFind(strCopyName); it != dtnCopied.constEnd()) {
+        return it.value();
+    }
+    bool blnLanded = false;
+    bool blnTried = false;
+    for (const ClsData& record : clsRecords) {
+        const std::optional<FileItem> objSource =
+            FileItem::FromPath(strProfilePath + record.StoredFileName());
+        if (!objSource.has_value() || !objSource->Exists()) {
+            continue;
+        }
+        blnTried = true;
+        const Status status = fncCopyFileReplacing(*objSource, objDataFolder.Child(strCopyName));
+        if (status.ok()) {
+            blnLanded = true;
+        } else {
+            if (intFailed == 0) {
+                strFirstFailure = status.message();
+            }
+            ++intFailed;
+        }
+        break;
+    }
+    if (blnTried) {
+        dtnCopied.insert(strCopyName, blnLanded);
+    }
+    return blnLanded;
+}
+
+void MessagePartLookups::ShowCopy(const QList<ClsData>& clsRecords, TextWriter& objWriter,
+                                  const QString& strDataFolderName, const FileItem& objDataFolder,
+                                  const QString& strCopyName, const QString& strExtension,
+                                  QSet<QString>& clsShown)
+{
+    if (clsShown.contains(strCopyName)) {
+        return;
+    }
+    if (CopyFirstStored(clsRecords, objDataFolder, strCopyName)) {
+        objWriter.WriteBytes(fncPartSnippet(strDataFolderName, strCopyName, strExtension));
+        clsShown.insert(strCopyName);
+    }
+}
+
+void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
+                       TextWriter& objWriter, const QString& strDataFolderName,
+                       const FileItem& objDataFolder, MessagePartLookups& lookups)
+{
+    RecordCursor* objParts = lookups.Run(
+        lookups.objPieces, objDatabase, kPiecesKeysQuery, kPiecesQuery,
+        {QStringLiteral("content_type"), QStringLiteral("content_loc"), QStringLiteral("data"),
+         QStringLiteral("message_id"), QStringLiteral("part_id")},
+        strMessageKey);
+    if (objParts == nullptr) {
+        return;
+    }
+    const QList<int>& clsColumns = lookups.objPieces.clsColumns;
+    QSet<QString> clsShown;
+    for (; !objParts->EndOfFile(); objParts->MoveNext()) {
+        const QString strType = objParts->FieldAt(clsColumns.at(0)).StringValue();
+        if (SameText(strType, u"application/smil")) {
+            continue;
+        }
+        const QString strLocation = objParts->FieldAt(clsColumns.at(1)).StringValue();
+        if (strLocation.isEmpty()) {
+            continue;
+        }
+        if (SameText(strType, u"text/plain")) {
+            objWriter.WriteBytes(
+                fncHtmlEscape(objParts->FieldAt(clsColumns.at(2)).StringValue()).toUtf8() + kBreak);
+            continue;
+        }
+        const QString strExtension = fncExtensionFromFilename(strLocation);
+        const QString strName = objParts->FieldAt(clsColumns.at(3)).StringValue() + u'-' +
+                                objParts->FieldAt(clsColumns.at(4)).StringValue() + u'.' +
+                                strExtension;
+        lookups.ShowCopy(lookups.objIndex.Find(strName, kPartsArea), objWriter, strDataFolderName,
+                         objDataFolder, fncSafeFileName(strName), strExtension, clsShown);
+    }
+}
+
+void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
+                                TextWriter& objWriter, const QString& strDataFolderName,
+                                const FileItem& objDataFolder, MessagePartLookups& lookups)
+{
+    RecordCursor* objAttachments =
+        lookups.Run(lookups.objAttachments, objDatabase, kAttachmentsKeysQuery, kAttachmentsQuery,
+                    {QStringLiteral("ROWID"), QStringLiteral("filename")}, strMessageKey);
+    if (objAttachments == nullptr) {
+        return;
+    }
+    const QList<int>& clsColumns = lookups.objAttachments.clsColumns;
+    QSet<QString> clsShown;
+    for (; !objAttachments->EndOfFile(); objAttachments->MoveNext()) {
+        const QString strFilename = objAttachments->FieldAt(clsColumns.at(1)).StringValue();
+        const QString strExtension = fncExtensionFromFilename(strFilename);
+        const QString strName =
+            objAttachments->FieldAt(clsColumns.at(0)).StringValue() + u'.' + strExtension;
+        lookups.ShowCopy(
+            lookups.objIndex.Find(fncAttachmentRelativePath(strFilename), kMessagesArea), objWriter,
+            strDataFolderName, objDataFolder, fncSafeFileName(strName), strExtension, clsShown);
+    }
+}
+
+void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, qint32 intOSMajor,
+                             const QString& strQuery, const QString& strPartyColumn,
+                             MessagePartSource enuSource)
+{
+    MessageExportPlan objPlan;
+    objPlan.enuCount = kind.enuCount;
+    objPlan.strNoneFoundText = kind.strNoneFound.toString();
+    objPlan.strNamePrefix = kind.strNamePrefix.toString();
+    objPlan.strExtension = QStringLiteral("html");
+    objPlan.strDataFolderName = kind.strDataFolder.toString();
+    objPlan.intOSMajor = intOSMajor;
+    objPlan.strQuery = strQuery;
+    objPlan.strPartyColumn = strPartyColumn;
+    objPlan.bytBeginning = fncMessagePageHeader(
+        kind.strTitle.toString(),
+        QStringLiteral("border=1 cellpadding=3 cellspacing=1 rules=ROWS frame=BOX"));
+    objPlan.bytEnd = fncMessagePageEnd();
+    objPlan.strBannerText = kind.strBanner.toString();
+    const MessageDirection enuDirection = kind.enuDirection;
+
+    // Made when the rows begin, shared by the row writer and the check after the rows.
+    auto objLookups = std::make_shared<std::optional<MessagePartLookups>>();
+    objPlan.fncBeginRows = [&objHost, objLookups, enuDirection, enuSource](
+                               const RecordCursor& objCursor, SqlDatabase&,
+                               const FileItem*) -> MessageRowWriter {
+        const ClsBackupProfile* objProfile = objHost.SelectedProfile();
+        objLookups->emplace(objProfile != nullptr ? objProfile->strPath() : QString(),
+                            objHost.Manifest().clsData);
+        const int intKeyColumn = objCursor.ColumnIndex(QStringLiteral("ROWID"));
+        return [objLookups, enuDirection, enuSource, intKeyColumn](const MessageRowContext& ctx) {
+            ctx.objWriter.WriteBytes(fncMessageRowStart(enuDirection, ctx.objRow.strDateTime,
+                                                        ctx.objRow.strParty, ctx.objRow.strText));
+            if (ctx.objDataFolder != nullptr) {
+                const QString strKey = ctx.objCursor.FieldAt(intKeyColumn).StringValue();
+                if (enuSource == MessagePartSource::Pieces) {
+                    fncWriteMMSPieces(ctx.objDatabase, strKey, ctx.objWriter, ctx.strDataFolderName,
+                                      *ctx.objDataFolder, **objLookups);
+                } else {
+                    fncWriteMessageAttachments(ctx.objDatabase, strKey, ctx.objWriter,
+                                               ctx.strDataFolderName, *ctx.objDataFolder,
+                                               **objLookups);
+                }
+            }
+            ctx.objWriter.WriteBytes(fncMessageRowEnd());
+        };
+    };
+    objPlan.fncAfterRows = [objLookups]() {
+        return objLookups->has_value() ? (*objLookups)->CopyStatus() : Status::OK();
+    };
+    fncRunMessageExport(objHost, objPlan);
+}
+
+}  // namespace Export

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "export/MessageExport.h"
+#include "export/MessagePage.h"
+#include "manifest/ClsMbdb.h"
+#include "platform/FileItem.h"
+#include "platform/SqlDatabase.h"
+#include "platform/Status.h"
+
+class TextWriter;
+
+// The parts and attachments of the MMS and iMessage pages: the files a message carries are found
+// among the manifest records of the profile, copied out of the backup into the data folder beside
+// the page, and shown in the message's cell as a picture or a link to the copy.
+
+namespace Export {
+
+// The manifest records that can hold a message's files (domain "MediaDomain" and a path that
+// contains "Library/SMS/", letter case ignored), found by the whole path they end in. Built once
+// per export, so that a lookup costs the same however many records the manifest has. The records
+// are copies (sharing the manifest's bytes) and stay valid while the index lives.
+class MessageFileIndex
+{
+  public:
+    MessageFileIndex() = default;
+
+    explicit MessageFileIndex(const QList<ClsData>& clsRecords);
+
+    // The records whose path contains strArea and is strName itself or ends in "/" followed by
+    // strName (letter case ignored), in manifest order. strName may hold "/" (a relative path).
+    QList<ClsData> Find(const QString& strName, QStringView strArea) const;
+
+  private:
+    // Last path component, case-folded, as UTF-8 -> the records of that name, in manifest order.
+    QHash<QByteArray, QList<ClsData>> dtnByName;
+};
+
+// An attachment's stored "filename" as a path inside the profile's "MediaDomain": a leading "~/"
+// is removed; a path stored absolute ("/var/mobile/Library/SMS/...") is taken from its
+// "Library/SMS/" on (letter case ignored); any other path is used as it stands.
+QString fncAttachmentRelativePath(const QString& strFilename);
+
+// The snippet that shows a copy in a message cell, as UTF-8: "<img src='<folder>/<name>' /></br>"
+// when the extension (letter case ignored) is jpg, jpeg, bmp, gif or png, otherwise
+// "<a href='<folder>/<name>'><name></a></br>". Inside src and href the folder and the name are
+// percent-encoded (every byte of their UTF-8 but letters, digits and "-._~"), so the link opens
+// the copy whatever its name holds; the link's text is the name HTML-escaped.
+QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCopyName,
+                          const QString& strExtension);
+
+// What the part and attachment writers of one export share: the manifest index, the profile
+// folder, the lookups on the messages database (compiled on first use and run again for every
+// message), and the account of the copies. Lives as long as the export's rows are written; the
+// database given to the writers must stay connected meanwhile.
+class MessagePartLookups
+{
+  public:
+    // strProfilePath is the profile folder's path, ending with "/".
+    MessagePartLookups(const QString& strProfilePath, const QList<ClsData>& clsRecords);
+
+    // Ok when every copy that was tried landed; otherwise IoError naming how many copies into
+    // the data folder failed and the first reason.
+    Status CopyStatus() const;
+
+  private:
+    friend void fncWriteMMSPieces(SqlDatabase&, const QString&, TextWriter&, const QString&,
+                                  const FileItem&, MessagePartLookups&);
+    friend void fncWriteMessageAttachments(SqlDatabase&, const QString&, TextWriter&,
+                                           const QString&, const FileItem&, MessagePartLookups&);
+
+    // A lookup run for each message that has rows in its table: the keys of those messages are
+    // read once; the lookup is compiled for the first of them and run again with the next one's
+    // key afterwards.
+    struct Lookup
+    {
+        bool blnKeysRead = false;
+        bool blnUsable = false;  // false once a table or column turned out to be missing
+        QSet<qint64> clsKeys;    // the messages that have rows (it may hold a few that have none)
+        std::optional<RecordCursor> objCursor;
+        QList<int> clsColumns;  // the indexes of the columns the writer reads, in its order
+    };
+
+    // Runs the lookup strSql for the message strMessageKey (bound as a whole number), on the
+    // first row of its result; nullptr when the key is no whole number, when strKeysSql (the
+    // keys of the messages that have rows) does not give it, or when the lookup cannot run (a
+    // table or one of clsColumns missing: then it is never tried again).
+    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql,
+                      const QString& strSql, const QStringList& clsColumns,
+                      const QString& strMessageKey);
+
+    // Copies the stored file of the first record of clsRecords whose file the backup holds into
+    // the data folder as strCopyName (already one safe name), once per export, and writes its
+    // snippet when the copy is there, unless clsShown (the copies this message showed) has it.
+    void ShowCopy(const QList<ClsData>& clsRecords, TextWriter& objWriter,
+                  const QString& strDataFolderName, const FileItem& objDataFolder,
+                  const QString& strCopyName, const QString& strExtension, QSet<QString>& clsShown);
+
+    // True when the copy strCopyName is in the data folder, copying it first when this export
+    // has not tried it yet.
+    bool CopyFirstStored(const QList<ClsData>& clsRecords, const FileItem& objDataFolder,
+                         const QString& strCopyName);
+
+    QString strProfilePath;
+    MessageFileIndex objIndex;
+    Lookup objPieces;
+    Lookup objAttachments;
+    QHash<QString, bool> dtnCopied;  // copy name -> whether it landed
+    int intFailed = 0;
+    QString strFirstFailure;
+};
+
+// Writes the parts of one MMS of the old messages schema into its open message cell, in the order
+// of its rows in "msg_pieces" (those with a "content_type"). strMessageKey is the message's
+// "ROWID"; a key that is no whole number gives no parts. A part of type "application/smil" and a
+// part without "content_loc" are passed over; a "text/plain" part writes its "data", HTML-escaped,
+// and "</br>"; any other part is the file of the record of "MediaDomain" whose path lies in
+// "Library/SMS/Parts/" and is or ends in "/<message_id>-<part_id>.<extension of content_loc>",
+// copied as that name (made one safe name) into objDataFolder and shown by fncPartSnippet. The
+// first such record whose stored file the backup holds is copied, once per name and export; a part
+// whose copy did not land writes nothing, and a name is shown at most once per message. A missing
+// table or column gives no parts; nothing here stops the export.
+void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
+                       TextWriter& objWriter, const QString& strDataFolderName,
+                       const FileItem& objDataFolder, MessagePartLookups& lookups);
+
+// The same for the attachments of one message of the new messages schema, in the order of its rows
+// in "attachment" joined with "message_attachment_join": each attachment is the file of the record
+// of "MediaDomain" whose path lies in "Library/SMS/" and is or ends in "/" followed by
+// fncAttachmentRelativePath of its "filename"; it is copied as "<ROWID>.<extension of filename>".
+void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
+                                TextWriter& objWriter, const QString& strDataFolderName,
+                                const FileItem& objDataFolder, MessagePartLookups& lookups);
+
+// Which writer completes the message cells of a page.
+enum class MessagePartSource {
+    Pieces,      // fncWriteMMSPieces: the old schema's MMS parts
+    Attachments  // fncWriteMessageAttachments: the new schema's attachments
+};
+
+// What one export of a page of messages with their files has of its own.
+struct MessagePageKind
+{
+    MessageDirection enuDirection = MessageDirection::Received;
+    CountKind enuCount = CountKind::MMSReceived;
+    QStringView strNoneFound;   // the note when there is nothing to export
+    QStringView strNamePrefix;  // the page is named this + the device name + ".html"
+    QStringView strDataFolder;  // the folder of the copies beside the page
+    QStringView strTitle;       // the page's title
+    QStringView strBanner;      // the banner once the page and its copies are written
+};
+
+// Runs the export of one page of messages (the message export procedure, fncRunMessageExport)
+// whose message cells carry the messages' files: the table is framed ("border=1 cellpadding=3
+// cellspacing=1 rules=ROWS frame=BOX"); each row is the row start of the kind's direction, then
+// the writer of enuSource with the message's "ROWID" and the data folder, then the row end.
+// intOSMajor picks the epoch of the dates, and the party column unless strPartyColumn names it.
+// The manifest index and the lookups are made once, when the query has rows, from objHost's
+// selected profile and manifest; when copies into the data folder failed, a stop box says so
+// instead of the banner.
+void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, qint32 intOSMajor,
+                             const QString& strQuery, const QString& strPartyColumn,
+                             MessagePartSource enuSource);
+
+}  // namespace Export
