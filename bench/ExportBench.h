@@ -51,8 +51,7 @@ inline QString TempTemplate(const QString& strName, bool blnOnDisk = false)
 // clsDatabases (file name and the SQL that fills it) and an empty folder for the outputs.
 struct Place
 {
-    Place(const QString& strTemplate,
-          std::initializer_list<std::pair<QString, QString>> clsDatabases)
+    Place(const QString& strTemplate, const std::vector<std::pair<QString, QString>>& clsDatabases)
         : objTemp(strTemplate)
     {
         strProfile = objTemp.path() + QStringLiteral("/profile/");
@@ -76,7 +75,7 @@ struct Place
 // The place of the benchmark program strName on disk or in memory (see TempTemplate), made with
 // clsDatabases on first use and kept until the program ends.
 inline const Place& SharedPlace(const QString& strName, bool blnOnDisk,
-                                std::initializer_list<std::pair<QString, QString>> clsDatabases)
+                                const std::vector<std::pair<QString, QString>>& clsDatabases)
 {
     static std::map<std::pair<QString, bool>, std::unique_ptr<Place>> clsPlaces;
     std::unique_ptr<Place>& objPlace = clsPlaces[{strName, blnOnDisk}];

@@ -4,6 +4,7 @@
 
 #include "app/WdwMain.h"
 #include "export/calendar/CalendarExport.h"
+#include "export/contacts/ContactsExport.h"
 #include "export/imessage/IMessageExport.h"
 #include "export/media/MediaExport.h"
 #include "export/mms/MmsExport.h"
@@ -89,6 +90,7 @@ void WdwMain::fncSaveContacts()
     if (SelectedProfile() == nullptr) {
         return;
     }
+    Export::fncSaveContacts(*this);
 }
 
 void WdwMain::fncSaveCalendar()

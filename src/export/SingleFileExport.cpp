@@ -1,5 +1,9 @@
 #include "export/SingleFileExport.h"
 
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <optional>
 
 #include "backup/BackupGlobals.h"
@@ -26,6 +30,116 @@ void ShowNote(const QString& strText)
     Dialogs().MessageBox(strText, MessageCodes::kIconNote, QString());
 }
 
+// The longest file name, in UTF-8 bytes, that common file systems take.
+constexpr qsizetype kMaxFileNameBytes = 255;
+
+// Whether the folder of an export of one file per row may be written into: a folder under its
+// name gives the question whether to overwrite it, anything else there a stop box.
+OutputAnswer AskFolderOutput(const FileItem& objOutput)
+{
+    if (!fncEntryExists(objOutput)) {
+        return OutputAnswer::Write;
+    }
+    if (!objOutput.Directory() || QFileInfo(objOutput.NativePath()).isSymLink()) {
+        ShowStop(objOutput.NativePath() +
+                 QStringLiteral(" exists and is not a folder. Nothing was written."));
+        return OutputAnswer::Refused;
+    }
+    const int intAnswer = Dialogs().MessageBox(
+        objOutput.NativePath() + QStringLiteral(" folder exists, do you want to overwrite it?"),
+        MessageCodes::kYesNoQuestion, QString());
+    return intAnswer == MessageCodes::kAnswerYes ? OutputAnswer::Write : OutputAnswer::Keep;
+}
+
+// strStem + strSuffix with strStem cut, at a whole character, so that the name fits
+// kMaxFileNameBytes.
+QString FitFileName(const QString& strStem, const QString& strSuffix)
+{
+    qsizetype intBytes = strSuffix.toUtf8().size();
+    if (intBytes + strStem.toUtf8().size() <= kMaxFileNameBytes) {
+        return strStem + strSuffix;
+    }
+    qsizetype intKeep = 0;
+    while (intKeep < strStem.size()) {
+        const bool blnPair = strStem.at(intKeep).isHighSurrogate() &&
+                             intKeep + 1 < strStem.size() &&
+                             strStem.at(intKeep + 1).isLowSurrogate();
+        const qsizetype intChars = blnPair ? 2 : 1;
+        const qsizetype intCharBytes = strStem.mid(intKeep, intChars).toUtf8().size();
+        if (intBytes + intCharBytes > kMaxFileNameBytes) {
+            break;
+        }
+        intBytes += intCharBytes;
+        intKeep += intChars;
+    }
+    return strStem.left(intKeep) + strSuffix;
+}
+
+// The files of an export of one file per row: each name used once, letter case ignored (the
+// folder may end up on a file system that ignores it), and never the name of a folder there.
+class RowFiles
+{
+  public:
+    RowFiles(const FileItem& objFolder, const QString& strExtension)
+        : objFolder(objFolder), strExtension(strExtension)
+    {}
+
+    FileItem Next(const QString& strStem)
+    {
+        // Numbers below the one a stem had last are taken already.
+        qint64& intNext = clsNextNumber[strStem.toCaseFolded()];
+        for (qint64 intNumber = std::max<qint64>(intNext, 1);; ++intNumber) {
+            const QString strSuffix =
+                (intNumber == 1 ? QString() : QStringLiteral(" (%1)").arg(intNumber)) + u'.' +
+                strExtension;
+            const QString strName = fncSafeFileName(FitFileName(strStem, strSuffix));
+            const QString strKey = strName.toCaseFolded();
+            if (clsUsed.contains(strKey)) {
+                continue;
+            }
+            clsUsed.insert(strKey);
+            intNext = intNumber + 1;
+            FileItem objFile = objFolder.Child(strName);
+            if (!objFile.Directory()) {
+                return objFile;
+            }
+        }
+    }
+
+  private:
+    FileItem objFolder;
+    QString strExtension;
+    QSet<QString> clsUsed;
+    QHash<QString, qint64> clsNextNumber;
+};
+
+// Starts objWriter on objFile with what comes before the rows. False after the stop box when the
+// file cannot be made.
+bool StartFile(TextWriter& objWriter, const FileItem& objFile, const SingleFileExportPlan& objPlan)
+{
+    if (const Status status = objWriter.Create(objFile); !status.ok()) {
+        fncShowUnwritable(status);
+        return false;
+    }
+    if (objPlan.blnByteOrderMark) {
+        objWriter.WriteBytes(TextWriter::ByteOrderMark());
+    }
+    objWriter.WriteBytes(objPlan.bytBeginning);
+    return true;
+}
+
+// Ends the file of objWriter with what comes after the rows and puts it in place. False after the
+// stop box when that fails.
+bool FinishFile(TextWriter& objWriter, const SingleFileExportPlan& objPlan)
+{
+    objWriter.WriteBytes(objPlan.bytEnd);
+    if (const Status status = objWriter.Close(); !status.ok()) {
+        fncShowUnwritable(status);
+        return false;
+    }
+    return true;
+}
+
 // The steps between the progress bar and the banner. Gives the output when it was written.
 std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportPlan& objPlan)
 {
@@ -34,10 +148,14 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     if (!objFolder.has_value()) {
         return std::nullopt;
     }
+    const bool blnFilePerRow = static_cast<bool>(objPlan.fncRowFileName);
     // A device name may hold "/": the output still lies directly inside the chosen folder.
-    const FileItem objOutput = objFolder->Child(fncSafeFileName(
-        objPlan.strNamePrefix + objHost.DeviceName() + u'.' + objPlan.strExtension));
-    const OutputAnswer enuAnswer = fncAskOutput(objOutput, objPlan.enuQuestionNaming);
+    const FileItem objOutput = objFolder->Child(
+        fncSafeFileName(objPlan.strNamePrefix + objHost.DeviceName() +
+                        (blnFilePerRow ? QString() : u'.' + objPlan.strExtension)));
+    const OutputAnswer enuAnswer = blnFilePerRow
+                                       ? AskFolderOutput(objOutput)
+                                       : fncAskOutput(objOutput, objPlan.enuQuestionNaming);
     if (enuAnswer == OutputAnswer::Refused) {
         return std::nullopt;
     }
@@ -73,24 +191,42 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         return std::nullopt;
     }
 
+    // The one output, or the file of the current row.
     TextWriter objWriter;
-    if (const Status status = objWriter.Create(objOutput); !status.ok()) {
-        fncShowUnwritable(status);
+    std::optional<RowFiles> objRowFiles;
+    if (blnFilePerRow) {
+        if (const Status status = objOutput.CreateAsFolder(); !status.ok()) {
+            fncShowUnwritable(status);
+            return std::nullopt;
+        }
+        objRowFiles.emplace(objOutput, objPlan.strExtension);
+    } else if (!StartFile(objWriter, objOutput, objPlan)) {
         return std::nullopt;
     }
-    if (objPlan.blnByteOrderMark) {
-        objWriter.WriteBytes(TextWriter::ByteOrderMark());
-    }
-    objWriter.WriteBytes(objPlan.bytBeginning);
 
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
     while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok()) {
-        fncWriteRow(objWriter);
+        if (blnFilePerRow) {
+            if (!StartFile(objWriter, objRowFiles->Next(objPlan.fncRowFileName(*objCursor)),
+                           objPlan)) {
+                return std::nullopt;
+            }
+            fncWriteRow(objWriter);
+            if (!objRowStatus.ok() || !FinishFile(objWriter, objPlan)) {
+                break;
+            }
+        } else {
+            fncWriteRow(objWriter);
+        }
         objCursor->MoveNext();
         objHost.SetProgress(fncExportProgress(intRowIndex, intRowCount));
         ++intRowIndex;
         objHost.Yield();
+    }
+    if (!objWriter.status().ok() && blnFilePerRow) {
+        // FinishFile showed why the row's file could not be written.
+        return std::nullopt;
     }
     // When the walk broke off, a partial file must not replace the earlier one. The writer is
     // dropped unclosed, which leaves the file system as it was.
@@ -102,9 +238,7 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         fncShowUnreadable(objPlan.strUnreadableText, objRowStatus);
         return std::nullopt;
     }
-    objWriter.WriteBytes(objPlan.bytEnd);
-    if (const Status status = objWriter.Close(); !status.ok()) {
-        fncShowUnwritable(status);
+    if (!blnFilePerRow && !FinishFile(objWriter, objPlan)) {
         return std::nullopt;
     }
     if (objPlan.fncAfterRows) {

@@ -58,6 +58,10 @@ using ExportRowWriter = std::function<void(TextWriter& objWriter)>;
 // of a database that cannot be read, and nothing is written.
 using ExportRowsBegin = std::function<Status(const ExportRows& rows, ExportRowWriter* fncWriteRow)>;
 
+// In an export of one file per row: the name of the file of the row on which objCursor stands,
+// without its extension, as the backup gives it (the frame makes it a safe, unique file name).
+using ExportRowFileName = std::function<QString(const RecordCursor& objCursor)>;
+
 // How the overwrite question names the output that is in the way.
 enum class OutputNaming {
     FullPath,  // "<full path> exists, do you want to overwrite it?"
@@ -101,6 +105,12 @@ struct SingleFileExportPlan
     QByteArray bytEnd;
 
     ExportRowsBegin fncBeginRows;
+
+    // Empty for an export of one file. When set, every row goes into a file of its own instead,
+    // inside a folder named strNamePrefix + the device name (no extension) in the chosen folder:
+    // each file is named by this function, then "." + strExtension, and holds the byte-order mark
+    // (when asked), bytBeginning, its one row and bytEnd. The banner then points at the folder.
+    ExportRowFileName fncRowFileName;
 
     // Called once the output is in place (may be empty): Ok, or why something the rows refer to
     // could not be written (copies into the data folder, for instance). A failure gives a stop box
@@ -172,6 +182,18 @@ void fncShowUnwritable(const Status& status);
 //  - the progress bar is hidden on every way out, and the banner with strBannerText and
 //    "Goto File", pointing at the output, shows exactly when the output and everything it refers
 //    to was written.
+//
+// With fncRowFileName (one file per row) the output is a folder, and:
+//  - a folder of that name gives the question "<full path> folder exists, do you want to
+//    overwrite it?"; No leaves it untouched; Yes keeps the folder and everything in it, and the
+//    files of this export replace the entries of their names (a file, or a link itself, never
+//    what it points to). Anything else under the name (a file, a link) gives a stop box;
+//  - the folder is made once the query gave rows;
+//  - a row's file name is one path component, cut to 255 UTF-8 bytes, never the name of a folder
+//    already there, and never one that an earlier row of the export had (letter case ignored):
+//    " (2)", " (3)"... go before the extension;
+//  - a file that cannot be written gives a stop box naming it and ends the export without the
+//    banner; the files written before it stay.
 void fncRunSingleFileExport(ExportHost& objHost, const SingleFileExportPlan& objPlan);
 
 }  // namespace Export

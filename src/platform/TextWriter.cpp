@@ -113,8 +113,11 @@ Status TextWriter::Flush()
     if (!bytBuffer.isEmpty()) {
         const qint64 intWritten = objDevice->write(bytBuffer);
         if (intWritten != bytBuffer.size()) {
-            objStatus =
-                Status::IoError(QStringLiteral("Writing failed: ") + objDevice->errorString());
+            // The message names the file, when there is one, for the box that shows it.
+            const QString strFile =
+                objTarget.has_value() ? objTarget->NativePath() + QStringLiteral(": ") : QString();
+            objStatus = Status::IoError(strFile + QStringLiteral("Writing failed: ") +
+                                        objDevice->errorString());
             return objStatus;
         }
         bytBuffer.clear();

@@ -1,0 +1,182 @@
+#include "export/contacts/ContactLookups.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace Export {
+
+namespace {
+
+// Every multi-value of the contact (telephone numbers, e-mail addresses, addresses, profiles...)
+// with its property and its label's text.
+const QString kMultiValuesSql = QStringLiteral(
+    "select property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
+    "label, value from ABMultiValue where record_id = ?");
+
+// Every entry of the contact's multi-values (the parts of an address, of a social profile...)
+// with its key's name in lower case, and its value as stored and in lower case.
+const QString kEntriesSql = QStringLiteral(
+    "select parent_id, lower((select value from ABMultiValueEntryKey where ROWID = "
+    "ABMultiValueEntry.key)) as key, value, lower(value) as lowered from ABMultiValueEntry  where "
+    "parent_id in (select ROWID from ABMultiValue where record_id = ?)");
+
+constexpr qint64 kSecondsPerDay = 86400;
+
+}  // namespace
+
+RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64 intContact)
+{
+    if (!objQuery.blnTried) {
+        objQuery.blnTried = true;
+        // Compiled with NULL, which matches nothing, so the first run costs nothing.
+        objQuery.objCursor = objDatabase.SQLSelect(strSql, {QVariant()});
+    }
+    if (!objQuery.objCursor.has_value() || !objQuery.objCursor->Requery({intContact}) ||
+        objQuery.objCursor->EndOfFile()) {
+        return nullptr;
+    }
+    return &*objQuery.objCursor;
+}
+
+void ContactLookups::LoadContact(std::optional<qint64> intContact)
+{
+    if (blnLoaded && intContact == intLoadedContact) {
+        return;
+    }
+    blnLoaded = true;
+    intLoadedContact = intContact;
+    clsMultiValues.clear();
+    clsEntries.clear();
+    if (!intContact.has_value()) {
+        return;
+    }
+    if (RecordCursor* objCursor = Run(objMultiValues, kMultiValuesSql, *intContact)) {
+        const int intProperty = objCursor->ColumnIndex(QStringLiteral("property"));
+        const int intLabel = objCursor->ColumnIndex(QStringLiteral("label"));
+        const int intValue = objCursor->ColumnIndex(QStringLiteral("value"));
+        for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+            clsMultiValues.append(MultiValue{objCursor->FieldAt(intProperty).IntegerValue(),
+                                             objCursor->FieldAt(intLabel).StringValue(),
+                                             objCursor->FieldAt(intValue).StringValue()});
+        }
+    }
+    if (RecordCursor* objCursor = Run(objEntries, kEntriesSql, *intContact)) {
+        const int intParent = objCursor->ColumnIndex(QStringLiteral("parent_id"));
+        const int intKey = objCursor->ColumnIndex(QStringLiteral("key"));
+        const int intValue = objCursor->ColumnIndex(QStringLiteral("value"));
+        const int intLowered = objCursor->ColumnIndex(QStringLiteral("lowered"));
+        for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+            clsEntries.append(Entry{objCursor->FieldAt(intParent).IntegerValue(),
+                                    objCursor->FieldAt(intKey).StringValue(),
+                                    objCursor->FieldAt(intValue).StringValue(),
+                                    objCursor->FieldAt(intLowered).StringValue()});
+        }
+    }
+}
+
+QString ContactLookups::EntryOf(qint64 intParent, const QString& strKey) const
+{
+    for (const Entry& objEntry : clsEntries) {
+        if (objEntry.intParent == intParent && objEntry.strKey == strKey) {
+            return objEntry.strValue;
+        }
+    }
+    return {};
+}
+
+QString ContactLookups::fncContactEntryValue(std::optional<qint64> intContact,
+                                             const QString& strKey)
+{
+    LoadContact(intContact);
+    for (const Entry& objEntry : std::as_const(clsEntries)) {
+        if (objEntry.strKey == strKey) {
+            return objEntry.strValue;
+        }
+    }
+    return {};
+}
+
+QString ContactLookups::fncContactMultiValue(std::optional<qint64> intContact, int intProperty,
+                                             const QStringList& clsLabels)
+{
+    LoadContact(intContact);
+    for (const MultiValue& objValue : std::as_const(clsMultiValues)) {
+        if (objValue.intProperty == intProperty && clsLabels.contains(objValue.strLabel)) {
+            return objValue.strValue;
+        }
+    }
+    return {};
+}
+
+QString ContactLookups::fncContactSocialUsername(std::optional<qint64> intContact,
+                                                 const QString& strService)
+{
+    LoadContact(intContact);
+    for (const Entry& objEntry : std::as_const(clsEntries)) {
+        if (objEntry.strKey == QStringLiteral("service") && objEntry.strLowerValue == strService) {
+            return EntryOf(objEntry.intParent, QStringLiteral("username"));
+        }
+    }
+    return {};
+}
+
+ContactAddress ContactLookups::fncContactAddress(std::optional<qint64> intContact)
+{
+    LoadContact(intContact);
+    const QStringList clsParts = {QStringLiteral("street"), QStringLiteral("city"),
+                                  QStringLiteral("state"), QStringLiteral("zip"),
+                                  QStringLiteral("country")};
+    for (const Entry& objEntry : std::as_const(clsEntries)) {
+        if (clsParts.contains(objEntry.strKey)) {
+            const qint64 intAddress = objEntry.intParent;
+            return ContactAddress{EntryOf(intAddress, QStringLiteral("street")),
+                                  EntryOf(intAddress, QStringLiteral("city")),
+                                  EntryOf(intAddress, QStringLiteral("state")),
+                                  EntryOf(intAddress, QStringLiteral("zip")),
+                                  EntryOf(intAddress, QStringLiteral("country")),
+                                  EntryOf(intAddress, QStringLiteral("countrycode"))};
+        }
+    }
+    return {};
+}
+
+QString fncContactBirthdayText(const CursorField& objBirthday)
+{
+    const QString strText = objBirthday.StringValue().trimmed();
+    if (strText.isEmpty()) {
+        return {};
+    }
+    bool blnNumber = false;
+    qint64 intSeconds = strText.toLongLong(&blnNumber);
+    if (!blnNumber) {
+        const double dblSeconds = strText.toDouble(&blnNumber);
+        // Far beyond any calendar year this text can show; keeps the conversion defined.
+        if (!blnNumber || !std::isfinite(dblSeconds) || std::fabs(dblSeconds) > 1e15) {
+            return {};
+        }
+        intSeconds = static_cast<qint64>(std::trunc(dblSeconds));
+    }
+    // Whole days from 2001-01-01 (the address book's first day), rounded down: a moment before
+    // midnight UTC is the day before.
+    qint64 intDays = intSeconds / kSecondsPerDay;
+    if (intSeconds % kSecondsPerDay < 0) {
+        --intDays;
+    }
+    const QDate objDate = QDate(2001, 1, 1).addDays(intDays);
+    if (!objDate.isValid() || objDate.year() < 1 || objDate.year() > 9999) {
+        return {};
+    }
+    return QStringLiteral("%1-%2-%3")
+        .arg(objDate.year(), 4, 10, QLatin1Char('0'))
+        .arg(objDate.month(), 2, 10, QLatin1Char('0'))
+        .arg(objDate.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString fncContactStreetLine(const QString& strStreet)
+{
+    QString strLine = strStreet;
+    strLine.replace(u'\r', u' ').replace(u'\n', u' ');
+    return strLine;
+}
+
+}  // namespace Export

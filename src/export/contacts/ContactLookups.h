@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/SqlDatabase.h"
+
+class CursorField;
+
+namespace Export {
+
+// The properties of ABMultiValue rows that hold telephone numbers and e-mail addresses.
+inline constexpr int kContactPhoneProperty = 3;
+inline constexpr int kContactEmailProperty = 4;
+
+// The postal address of a contact: every part taken from one and the same of its addresses.
+struct ContactAddress
+{
+    QString strStreet;  // as stored; the card and the CSV line clean it up
+    QString strCity;
+    QString strState;
+    QString strZip;
+    QString strCountry;
+    QString strCountryCode;
+};
+
+// The values of a contact that the address book keeps outside the contact's own row (telephone
+// numbers, e-mail addresses, the postal address, the web address, social profiles), looked up in
+// the multi-value tables (ABMultiValue, ABMultiValueLabel, ABMultiValueEntry,
+// ABMultiValueEntryKey) of the open address book.
+//
+// When a contact is first asked about, two queries read all it has there: its multi-values (with
+// their property and label text) and the entries of those multi-values (with their key name in
+// lower case). Each is one statement, compiled once per object and run again for every contact
+// with the contact's ROWID bound as an integer: no value ever becomes part of the SQL text. The
+// rows are kept until another contact is asked about. A lookup gives the value of the first
+// matching row in the order SQLite gives them (for one contact, the order in which its values
+// were stored), or empty text when nothing matches, when the contact has no ROWID (nullopt), or
+// when a query cannot run on this address book (a table or column missing): such a query is not
+// tried again.
+//
+// Borrows objDatabase, which must stay connected while the object lives; the statements are
+// released with it. Not for use by two threads.
+class ContactLookups
+{
+  public:
+    explicit ContactLookups(SqlDatabase& objDatabase) : objDatabase(objDatabase) {}
+
+    // The value of the contact's first entry whose key name, in lower case, is strKey ("url", for
+    // instance), whatever the multi-value it belongs to.
+    QString fncContactEntryValue(std::optional<qint64> intContact, const QString& strKey);
+
+    // The value of the contact's first multi-value of the property (3 telephone, 4 e-mail) whose
+    // label text is one of clsLabels, compared exactly ("_$!<Home>!$_", "iPhone"). With several
+    // labels no label is preferred: the first matching row counts.
+    QString fncContactMultiValue(std::optional<qint64> intContact, int intProperty,
+                                 const QStringList& clsLabels);
+
+    // The user name of the contact's first social profile of the service (an entry keyed
+    // "service" whose value, in lower case, is strService): that profile's entry keyed
+    // "username", or empty text when it has none.
+    QString fncContactSocialUsername(std::optional<qint64> intContact, const QString& strService);
+
+    // The parts of the contact's first address (the first multi-value with an entry keyed street,
+    // city, state, zip or country); all empty when it has none.
+    ContactAddress fncContactAddress(std::optional<qint64> intContact);
+
+  private:
+    struct MultiValue
+    {
+        qint64 intProperty;
+        QString strLabel;
+        QString strValue;
+    };
+
+    struct Entry
+    {
+        qint64 intParent;  // the ROWID of its multi-value
+        QString strKey;    // lower case
+        QString strValue;
+        QString strLowerValue;
+    };
+
+    // One statement, compiled on first use, then run again per contact.
+    struct Query
+    {
+        bool blnTried = false;
+        std::optional<RecordCursor> objCursor;
+    };
+
+    // Runs the query for the contact and gives the cursor on its first row, or nullptr when the
+    // query cannot run or gives no row.
+    RecordCursor* Run(Query& objQuery, const QString& strSql, qint64 intContact);
+
+    // Reads the multi-values and entries of the contact, unless they are those read last.
+    void LoadContact(std::optional<qint64> intContact);
+
+    // The value of the first entry of the multi-value intParent keyed strKey.
+    QString EntryOf(qint64 intParent, const QString& strKey) const;
+
+    SqlDatabase& objDatabase;
+    Query objMultiValues;
+    Query objEntries;
+
+    bool blnLoaded = false;
+    std::optional<qint64> intLoadedContact;
+    QList<MultiValue> clsMultiValues;
+    QList<Entry> clsEntries;
+};
+
+// The birthday of a contact as year-month-day text: the UTC date of the moment that the
+// "Birthday" column holds as seconds counted from 2001-01-01 00:00:00 UTC (an integer, or a
+// number whose fraction is dropped; 64 bits, so a birthday before 1932 is right too). Empty text
+// when the column is empty or NULL, holds no number, or gives a year outside 1 to 9999. The
+// local time zone plays no part.
+QString fncContactBirthdayText(const CursorField& objBirthday);
+
+// The street as one line: every carriage return and every line feed becomes one blank (a CR LF
+// pair two blanks).
+QString fncContactStreetLine(const QString& strStreet);
+
+}  // namespace Export
