@@ -20,21 +20,6 @@ inline constexpr qint64 kCalendarEpoch = 978307200;
 // ignored). A blank or a name no zone database knows still names a zone.
 bool fncCalendarNamesZone(const QString& strStartZone);
 
-// The date and time shown by a clock in UTC intSeconds after 2001-01-01 00:00:00 UTC, for every
-// 64-bit value (the proleptic Gregorian calendar; the year may have more than four digits or be
-// 0 or below for values far outside any real calendar).
-struct CalendarParts
-{
-    qint64 intYear = 2001;
-    int intMonth = 1;
-    int intDay = 1;
-    int intHour = 0;
-    int intMinute = 0;
-    int intSecond = 0;
-};
-
-CalendarParts fncCalendarUtcParts(qint64 intSeconds);
-
 // The iCalendar date-time of the event time intSeconds: "YYYYMMDDTHHMMSS" of its UTC parts, the
 // year at least four digits, then "Z" when the event names a zone (a UTC time) and nothing when it
 // does not (a floating wall time with the same digits).

@@ -1,7 +1,9 @@
 #include "export/contacts/ContactLookups.h"
 
-#include <QDate>
+#include <QString>
 #include <cmath>
+
+#include "platform/UtcParts.h"
 
 namespace Export {
 
@@ -19,8 +21,6 @@ const QString kEntriesSql = QStringLiteral(
     "select parent_id, lower((select value from ABMultiValueEntryKey where ROWID = "
     "ABMultiValueEntry.key)) as key, value, lower(value) as lowered from ABMultiValueEntry  where "
     "parent_id in (select ROWID from ABMultiValue where record_id = ?)");
-
-constexpr qint64 kSecondsPerDay = 86400;
 
 }  // namespace
 
@@ -156,20 +156,16 @@ QString fncContactBirthdayText(const CursorField& objBirthday)
         }
         intSeconds = static_cast<qint64>(std::trunc(dblSeconds));
     }
-    // Whole days from 2001-01-01 (the address book's first day), rounded down: a moment before
-    // midnight UTC is the day before.
-    qint64 intDays = intSeconds / kSecondsPerDay;
-    if (intSeconds % kSecondsPerDay < 0) {
-        --intDays;
-    }
-    const QDate objDate = QDate(2001, 1, 1).addDays(intDays);
-    if (!objDate.isValid() || objDate.year() < 1 || objDate.year() > 9999) {
+    // The UTC date of the moment, counted from 2001-01-01 (the address book's first day): a
+    // moment before midnight UTC is the day before, whatever the local zone.
+    const UtcParts parts = fncUtcPartsSince2001(intSeconds);
+    if (parts.intYear < 1 || parts.intYear > 9999) {
         return {};
     }
     return QStringLiteral("%1-%2-%3")
-        .arg(objDate.year(), 4, 10, QLatin1Char('0'))
-        .arg(objDate.month(), 2, 10, QLatin1Char('0'))
-        .arg(objDate.day(), 2, 10, QLatin1Char('0'));
+        .arg(parts.intYear, 4, 10, QLatin1Char('0'))
+        .arg(parts.intMonth, 2, 10, QLatin1Char('0'))
+        .arg(parts.intDay, 2, 10, QLatin1Char('0'));
 }
 
 QString fncContactStreetLine(const QString& strStreet)

@@ -14,6 +14,7 @@
 #include "export/calendar/CalendarGolden.h"
 #include "export/calendar/CalendarTimes.h"
 #include "export/sms/SmsFixtures.h"
+#include "platform/UtcParts.h"
 
 namespace {
 
@@ -506,7 +507,7 @@ TEST(CalendarTimes, UtcPartsAgreeWithTheCLibrary)
         const std::time_t intUnix = static_cast<std::time_t>(intSeconds + Export::kCalendarEpoch);
         std::tm objUtc = {};
         ASSERT_NE(gmtime_r(&intUnix, &objUtc), nullptr);
-        const Export::CalendarParts parts = Export::fncCalendarUtcParts(intSeconds);
+        const UtcParts parts = fncUtcPartsSince2001(intSeconds);
         EXPECT_EQ(parts.intYear, qint64{objUtc.tm_year} + 1900);
         EXPECT_EQ(parts.intMonth, objUtc.tm_mon + 1);
         EXPECT_EQ(parts.intDay, objUtc.tm_mday);
