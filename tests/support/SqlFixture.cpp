@@ -25,3 +25,23 @@ Status fncCreateDatabase(const QString& strPath, const QString& strSql)
     sqlite3_close(db);
     return status;
 }
+
+QList<qint64> fncTablePages(const QString& strPath, const char* pTable, const char* pKind)
+{
+    QList<qint64> clsPages;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(strPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* pStatement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ?", -1,
+                           &pStatement, nullptr);
+        sqlite3_bind_text(pStatement, 1, pTable, -1, SQLITE_STATIC);
+        sqlite3_bind_text(pStatement, 2, pKind, -1, SQLITE_STATIC);
+        while (sqlite3_step(pStatement) == SQLITE_ROW) {
+            clsPages.append(sqlite3_column_int64(pStatement, 0));
+        }
+        sqlite3_finalize(pStatement);
+    }
+    sqlite3_close(db);
+    return clsPages;
+}

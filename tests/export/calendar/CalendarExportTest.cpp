@@ -1,7 +1,6 @@
 // The calendar export as the user meets it: whole .ics and .csv files compared byte for byte in a
 // zone east and a zone west of UTC, and every way the export can end.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <ctime>
@@ -15,6 +14,7 @@
 #include "export/calendar/CalendarTimes.h"
 #include "export/sms/SmsFixtures.h"
 #include "platform/UtcParts.h"
+#include "support/SqlFixture.h"
 
 namespace {
 
@@ -400,28 +400,6 @@ TEST(CalendarExport, LookupKeysAreValuesNeverSql)
             "\"\"\r\n"));
 }
 
-// The pages of a table of the given kind ("leaf", "internal", "overflow"), as SQLite's own page
-// statistics give them.
-QList<qint64> TablePages(const QString& strDatabase, const char* pTable, const char* pKind)
-{
-    QList<qint64> clsPages;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(strDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* pStatement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ?", -1,
-                           &pStatement, nullptr);
-        sqlite3_bind_text(pStatement, 1, pTable, -1, SQLITE_STATIC);
-        sqlite3_bind_text(pStatement, 2, pKind, -1, SQLITE_STATIC);
-        while (sqlite3_step(pStatement) == SQLITE_ROW) {
-            clsPages.append(sqlite3_column_int64(pStatement, 0));
-        }
-        sqlite3_finalize(pStatement);
-    }
-    sqlite3_close(db);
-    return clsPages;
-}
-
 // A lookup table damaged where only a later event's lookup reaches: the events before it were
 // already written, yet the partial file never replaces the earlier output.
 TEST(CalendarExport, LookupTableDamagedBehindTheFirstEventsKeepsTheEarlierOutput)
@@ -442,7 +420,7 @@ TEST(CalendarExport, LookupTableDamagedBehindTheFirstEventsKeepsTheEarlierOutput
                 "  (1, 'a', 'u1', '', 0, 0, '', 0, 0, 1),"
                 "  (2, 'b', 'u2', '', 0, 0, '', 0, 0, 200);");
     const QString strDatabase = world.objProfile->Path() + BackupDatabases::kCalendar;
-    const QList<qint64> clsLeaves = TablePages(strDatabase, "Location", "leaf");
+    const QList<qint64> clsLeaves = fncTablePages(strDatabase, "Location", "leaf");
     ASSERT_GE(clsLeaves.size(), 3);
     QByteArray bytDatabase = ReadFile(strDatabase);
     // The last leaf holds the highest ROWIDs.

@@ -1,7 +1,6 @@
 // The SMS export as the user meets it: whole output files compared byte for byte, for both
 // schemas, both directions and both formats, and every way the export can end.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -12,6 +11,7 @@
 #include "export/sms/SmsExport.h"
 #include "export/sms/SmsFixtures.h"
 #include "support/ScopedWorkBudget.h"
+#include "support/SqlFixture.h"
 
 namespace {
 
@@ -413,27 +413,6 @@ TEST(SmsExport, UnreadableDatabaseGivesStopBoxAndNoBanner)
     }
 }
 
-// The page numbers of the overflow pages of a table (where long texts continue), as SQLite's own
-// page statistics give them.
-QList<qint64> OverflowPages(const QString& strDatabase, const char* pTable)
-{
-    QList<qint64> clsPages;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(strDatabase.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* pStatement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'overflow'",
-                           -1, &pStatement, nullptr);
-        sqlite3_bind_text(pStatement, 1, pTable, -1, SQLITE_STATIC);
-        while (sqlite3_step(pStatement) == SQLITE_ROW) {
-            clsPages.append(sqlite3_column_int64(pStatement, 0));
-        }
-        sqlite3_finalize(pStatement);
-    }
-    sqlite3_close(db);
-    return clsPages;
-}
-
 // A database whose damage shows only once the rows are read (here the overflow pages of the last
 // message's long text, which counting the rows never reads): the rows before it were already
 // written, yet the partial file never replaces the earlier output.
@@ -451,7 +430,7 @@ TEST(SmsExport, DatabaseDamagedBehindTheFirstRowsKeepsTheEarlierOutput)
         "INSERT INTO message SELECT i, 1, NULL, 'SMS', i, 0, 'Message ' || i FROM n;"
         "INSERT INTO message VALUES (21, 1, NULL, 'SMS', 21, 0, printf('%.*c', 5000, 'x'));");
     const QString strDatabase = world.objProfile->Path() + BackupDatabases::kMessages;
-    const QList<qint64> clsPages = OverflowPages(strDatabase, "message");
+    const QList<qint64> clsPages = fncTablePages(strDatabase, "message", "overflow");
     ASSERT_GE(clsPages.size(), 2);
     QByteArray bytDatabase = ReadFile(strDatabase);
     for (const qint64 intPage : clsPages) {
