@@ -70,7 +70,7 @@ void fncRunMessageExport(ExportHost& objHost, const MessageExportPlan& objPlan)
                 objRowCursor.FieldAt(intTextColumn).StringValue()};
             fncWriteMessage(MessageRowContext{objRow, objRowCursor, rows.objDatabase, objWriter,
                                               rows.objDataFolder, rows.strDataFolderName,
-                                              rows.objHost});
+                                              rows.objHost, rows.objLookupFailures});
         };
         return Status::OK();
     };

@@ -60,6 +60,8 @@ struct MessageRowContext
     // The data folder's name as the page links to it (empty when there is none).
     const QString& strDataFolderName;
     ExportHost& objHost;
+    // Where the writer reports the lookups of the message that failed.
+    LookupFailures& objLookupFailures;
 };
 
 // Writes one message row to ctx.objWriter. Write errors need no handling here: the writer keeps

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
 
@@ -183,8 +184,9 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
     Status objRowStatus;
-    const ExportRows objRows{objDatabase, *objCursor,  pDataFolder, objPlan.strDataFolderName,
-                             objHost,     objRowStatus};
+    LookupFailures objFailures;
+    const ExportRows objRows{objDatabase, *objCursor,   pDataFolder, objPlan.strDataFolderName,
+                             objHost,     objRowStatus, objFailures};
     ExportRowWriter fncWriteRow;
     if (const Status status = objPlan.fncBeginRows(objRows, &fncWriteRow); !status.ok()) {
         fncShowUnreadable(objPlan.strUnreadableText, status);
@@ -206,18 +208,22 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
-    while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok()) {
+    while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok() &&
+           objFailures.Abandoned().ok()) {
         if (blnFilePerRow) {
             if (!StartFile(objWriter, objRowFiles->Next(objPlan.fncRowFileName(*objCursor)),
                            objPlan)) {
                 return std::nullopt;
             }
             fncWriteRow(objWriter);
-            if (!objRowStatus.ok() || !FinishFile(objWriter, objPlan)) {
+            objFailures.EndRow();
+            if (!objRowStatus.ok() || !objFailures.Abandoned().ok() ||
+                !FinishFile(objWriter, objPlan)) {
                 break;
             }
         } else {
             fncWriteRow(objWriter);
+            objFailures.EndRow();
         }
         objCursor->MoveNext();
         objHost.SetProgress(fncExportProgress(intRowIndex, intRowCount));
@@ -238,19 +244,70 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         fncShowUnreadable(objPlan.strUnreadableText, objRowStatus);
         return std::nullopt;
     }
+    if (!objFailures.Abandoned().ok()) {
+        fncShowUnreadable(objPlan.strUnreadableText, objFailures.Abandoned());
+        return std::nullopt;
+    }
     if (!blnFilePerRow && !FinishFile(objWriter, objPlan)) {
         return std::nullopt;
     }
+    // The output is in place; what it lacks is said instead of the banner.
+    QStringList clsShortfalls;
+    if (objFailures.RowsLosingValues() > 0) {
+        clsShortfalls.append(fncLookupFailureText(objOutput.NativePath(),
+                                                  objFailures.RowsLosingValues(), intRowCount,
+                                                  objFailures.FirstFailure()));
+    }
     if (objPlan.fncAfterRows) {
         if (const Status status = objPlan.fncAfterRows(); !status.ok()) {
-            ShowStop(status.message());
-            return std::nullopt;
+            clsShortfalls.append(status.message());
         }
+    }
+    if (!clsShortfalls.isEmpty()) {
+        ShowStop(clsShortfalls.join(QStringLiteral("\n\n")));
+        return std::nullopt;
     }
     return objOutput;
 }
 
 }  // namespace
+
+void LookupFailures::Add(const Status& status)
+{
+    if (status.ok()) {
+        return;
+    }
+    if (status.code() == Status::Code::Cancelled) {
+        if (objAbandoned.ok()) {
+            objAbandoned = status;
+        }
+        return;
+    }
+    if (objFirst.ok()) {
+        objFirst = status;
+    }
+    blnThisRow = true;
+}
+
+void LookupFailures::EndRow()
+{
+    if (blnThisRow) {
+        ++intRows;
+        blnThisRow = false;
+    }
+}
+
+QString fncLookupFailureText(const QString& strOutputPath, qint64 intLost, qint64 intRows,
+                             const Status& firstFailure)
+{
+    return QStringLiteral(
+               "%1 was written, but %2 of %3 rows lack values that could not be read from the "
+               "database.\n\n%4")
+        .arg(strOutputPath)
+        .arg(intLost)
+        .arg(intRows)
+        .arg(firstFailure.message());
+}
 
 int fncExportProgress(qint64 intRowIndex, qint64 intRowCount)
 {

@@ -30,6 +30,42 @@ namespace Export {
 // 100 is never reached. 0 when intRowCount is not above 0.
 int fncExportProgress(qint64 intRowIndex, qint64 intRowCount);
 
+// The lookups in other tables that failed while the rows of an export were written. A row writer
+// reports every lookup of its row that failed (a damaged page, a malformed table, a cursor that
+// broke off part-way) and still writes the row with what could be read; the frame counts the rows
+// that lost values and ends the export with a stop box that says how many and why, never with the
+// banner. A lookup given up because the export's work on its database ran out (a Cancelled
+// status) is no lost value: it ends the export as a database that cannot be read does.
+class LookupFailures
+{
+  public:
+    // Reports that a lookup of the row being written failed; an Ok status is ignored.
+    void Add(const Status& status);
+
+    // Called by the frame once a row is written: the row counts when it reported a failure.
+    void EndRow();
+
+    // The rows that lost values so far.
+    qint64 RowsLosingValues() const { return intRows; }
+
+    // The first failure reported (Ok when none was).
+    const Status& FirstFailure() const { return objFirst; }
+
+    // The Cancelled status of a lookup given up for want of work budget, or Ok.
+    const Status& Abandoned() const { return objAbandoned; }
+
+  private:
+    qint64 intRows = 0;
+    bool blnThisRow = false;
+    Status objFirst;
+    Status objAbandoned;
+};
+
+// The text of the stop box of an export whose output strOutputPath was written while intLost of
+// its intRows rows lost values: how many, and the first reason.
+QString fncLookupFailureText(const QString& strOutputPath, qint64 intLost, qint64 intRows,
+                             const Status& firstFailure);
+
 // What the rows of an export are written with, once its query has run. Everything is borrowed
 // for the duration of the export.
 struct ExportRows
@@ -43,9 +79,11 @@ struct ExportRows
     // The data folder's name as the output links to it (empty when there is none).
     const QString& strDataFolderName;
     ExportHost& objHost;
-    // Ok while the rows can be read. A row writer whose own lookups fail sets it: the export then
-    // ends as when the query's rows break off (stop box, nothing written, no banner).
+    // Ok while the rows can be read. A row writer that cannot go on at all sets it: the export
+    // then ends as when the query's rows break off (stop box, nothing written, no banner).
     Status& objRowStatus;
+    // Where a row writer reports the lookups of its row that failed.
+    LookupFailures& objLookupFailures;
 };
 
 // Writes the row on which rows.objCursor stands to objWriter. Write errors need no handling here:
