@@ -1,77 +1,113 @@
 #include "platform/FileCopy.h"
 
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace {
 
-namespace fs = std::filesystem;
+// The most bytes one call of the kernel's copy is asked for.
+constexpr size_t kCopyChunk = size_t{1} << 30;
 
-// How many names of the hidden file are tried before giving up; one is taken only when another
-// file has the same 64 random bits.
-constexpr int kNameAttempts = 8;
-
-fs::path FsPath(const FileItem& item)
+// Copies what is left of intFrom into intTo; 0, or the error number of the call that failed.
+int CopyBytes(int intFrom, int intTo)
 {
-    return fs::path(item.NativePath().toStdU16String());
-}
-
-Status Failure(const FileItem& destination, const QString& strReason)
-{
-    return Status::IoError(destination.NativePath() + QStringLiteral(": ") + strReason);
+    bool blnRange = true;
+    for (;;) {
+        const ssize_t intCopied =
+            blnRange ? ::copy_file_range(intFrom, nullptr, intTo, nullptr, kCopyChunk, 0)
+                     : ::sendfile(intTo, intFrom, nullptr, kCopyChunk);
+        if (intCopied > 0) {
+            continue;
+        }
+        if (intCopied == 0) {
+            return 0;
+        }
+        const int intError = errno;
+        if (intError == EINTR) {
+            continue;
+        }
+        // Some file systems and kernels copy only between files of one file system, or not at all:
+        // then the bytes go through sendfile, which copies between any two files.
+        if (blnRange && (intError == EXDEV || intError == ENOSYS || intError == EINVAL ||
+                         intError == EOPNOTSUPP || intError == EBADF)) {
+            blnRange = false;
+            continue;
+        }
+        return intError;
+    }
 }
 
 }  // namespace
 
+Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, const QString& strName)
+{
+    const FileItem objDestination = objFolder.Child(strName);
+    // The kernel copies from the descriptor's own position, whatever was read through objSource.
+    if (::lseek(objSource.handle(), 0, SEEK_SET) != 0) {
+        return Status::IoError(objDestination.NativePath() + QStringLiteral(": ") +
+                               QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    Status status;
+    const std::optional<OutputFolder::PartFile> part = objFolder.CreatePart(strName, &status);
+    if (!part.has_value()) {
+        return status;
+    }
+    int intError = CopyBytes(objSource.handle(), part->intDescriptor);
+    if (::close(part->intDescriptor) != 0 && intError == 0) {
+        intError = errno;
+    }
+    if (intError != 0) {
+        objFolder.Remove(part->strName);
+        return Status::IoError(objDestination.NativePath() + QStringLiteral(": ") +
+                               QString::fromLocal8Bit(std::strerror(intError)));
+    }
+    return objFolder.RenameReplacing(part->strName, strName);
+}
+
+Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
+                       const QString& strName)
+{
+    Status status;
+    const std::unique_ptr<QFile> objSource = source.OpenForReading(&status);
+    if (!objSource) {
+        return Status::IoError(objFolder.Child(strName).NativePath() + QStringLiteral(": ") +
+                               status.message());
+    }
+    return fncCopyOpenFileInto(*objSource, objFolder, strName);
+}
+
 Status fncCopyFileReplacing(const FileItem& source, const FileItem& destination)
 {
-    const std::optional<FileItem> objFolder = destination.Parent();
-    if (!objFolder) {
-        return Failure(destination, QStringLiteral("not a file name"));
+    const std::optional<FileItem> objParent = destination.Parent();
+    if (!objParent.has_value()) {
+        return Status::IoError(destination.NativePath() + QStringLiteral(": not a file name"));
     }
-    const fs::path pathSource = FsPath(source);
-    for (int intAttempt = 0; intAttempt < kNameAttempts; ++intAttempt) {
-        const FileItem objPart = fncHiddenPartFile(*objFolder);
-        const fs::path pathPart = FsPath(objPart);
-        std::error_code error;
-        // Without an overwrite option the new file is created exclusively (O_EXCL): an entry that
-        // happens to have the same name is left alone, and the next name is tried.
-        fs::copy_file(pathSource, pathPart, fs::copy_options::none, error);
-        if (error == std::errc::file_exists) {
-            continue;
-        }
-        if (!error) {
-            return fncRenameReplacing(objPart, destination);
-        }
-        std::error_code errorRemove;
-        fs::remove(pathPart, errorRemove);
-        return Failure(destination, QString::fromLocal8Bit(error.message()));
+    Status status;
+    const std::optional<OutputFolder> objFolder = OutputFolder::Open(*objParent, &status);
+    if (!objFolder.has_value()) {
+        return Status::IoError(destination.NativePath() + QStringLiteral(": ") + status.message());
     }
-    return Failure(destination, QStringLiteral("no free name for the copy in its folder"));
+    return fncCopyFileInto(source, *objFolder, destination.Name());
 }
 
-FileItem fncHiddenPartFile(const FileItem& objFolder)
+QString fncHiddenPartName()
 {
-    return objFolder.Child(
-        QStringLiteral(".calvenor-%1.part")
-            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-}
-
-Status fncRenameReplacing(const FileItem& part, const FileItem& destination)
-{
-    std::error_code error;
-    fs::rename(FsPath(part), FsPath(destination), error);
-    if (!error) {
-        return Status::OK();
-    }
-    std::error_code errorRemove;
-    fs::remove(FsPath(part), errorRemove);
-    return Failure(destination, QString::fromLocal8Bit(error.message()));
+    return QStringLiteral(".calvenor-%1.part")
+        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 bool fncEntryExists(const FileItem& item)
 {
     std::error_code error;
-    return fs::exists(fs::symlink_status(FsPath(item), error));
+    return std::filesystem::exists(std::filesystem::symlink_status(
+        std::filesystem::path(item.NativePath().toStdU16String()), error));
 }

@@ -1,16 +1,14 @@
 #include "platform/TextWriter.h"
 
-#include <QFile>
+#include <unistd.h>
 
-#include "platform/FileCopy.h"
-#include "platform/FileItem.h"
+#include <QIODevice>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 constexpr qsizetype kFlushAt = qsizetype{256} * 1024;
-
-// How many names of the hidden file are tried before giving up.
-constexpr int kNameAttempts = 8;
 
 }  // namespace
 
@@ -25,12 +23,27 @@ TextWriter::~TextWriter()
 
 void TextWriter::Discard()
 {
-    if (objPartFile) {
-        objPartFile->close();
-        objPartFile->remove();
-        objPartFile.reset();
+    if (objPart.intDescriptor >= 0) {
+        ::close(objPart.intDescriptor);
+        objFolder->Remove(objPart.strName);
     }
-    objTarget.reset();
+    objPart = OutputFolder::PartFile();
+    objFolder.reset();
+}
+
+Status TextWriter::Create(const OutputFolder& objInFolder, const QString& strName)
+{
+    Discard();
+    objDevice = nullptr;
+    bytBuffer.clear();
+    objStatus = Status::OK();
+    std::optional<OutputFolder::PartFile> part = objInFolder.CreatePart(strName, &objStatus);
+    if (part.has_value()) {
+        objFolder = objInFolder;
+        objPart = *part;
+        strTargetName = strName;
+    }
+    return objStatus;
 }
 
 Status TextWriter::Create(const FileItem& file)
@@ -38,31 +51,19 @@ Status TextWriter::Create(const FileItem& file)
     Discard();
     objDevice = nullptr;
     bytBuffer.clear();
-    objStatus = Status::OK();
-    const std::optional<FileItem> objFolder = file.Parent();
-    if (!objFolder.has_value()) {
+    const std::optional<FileItem> objParent = file.Parent();
+    if (!objParent.has_value()) {
         objStatus = Status::IoError(file.NativePath() + QStringLiteral(" is no file name"));
         return objStatus;
     }
-    QString strReason;
-    for (int intAttempt = 0; intAttempt < kNameAttempts; ++intAttempt) {
-        auto objPart = std::make_unique<QFile>(fncHiddenPartFile(*objFolder).NativePath());
-        // NewOnly creates the file exclusively, so no entry that happens to have the name is
-        // touched. Unbuffered, so that every write reports what reached the file.
-        if (objPart->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            objPartFile = std::move(objPart);
-            objTarget = file;
-            objDevice = objPartFile.get();
-            return objStatus;
-        }
-        strReason = objPart->errorString();
-        if (objPart->error() != QFileDevice::OpenError || !objPart->exists()) {
-            break;
-        }
+    objStatus = Status::OK();
+    const std::optional<OutputFolder> objOpened = OutputFolder::Open(*objParent, &objStatus);
+    if (!objOpened.has_value()) {
+        objStatus = Status::IoError(file.NativePath() + QStringLiteral(" cannot be written: ") +
+                                    objStatus.message());
+        return objStatus;
     }
-    objStatus =
-        Status::IoError(file.NativePath() + QStringLiteral(" cannot be written: ") + strReason);
-    return objStatus;
+    return Create(*objOpened, file.Name());
 }
 
 QByteArray TextWriter::ByteOrderMark()
@@ -101,47 +102,74 @@ void TextWriter::FlushIfFull()
     }
 }
 
+bool TextWriter::WriteToFile()
+{
+    const char* pData = bytBuffer.constData();
+    qsizetype intLeft = bytBuffer.size();
+    while (intLeft > 0) {
+        const ssize_t intWritten =
+            ::write(objPart.intDescriptor, pData, static_cast<size_t>(intLeft));
+        if (intWritten < 0 && errno == EINTR) {
+            continue;
+        }
+        if (intWritten <= 0) {
+            // A write that takes nothing without an error leaves no reason: the disk is full.
+            const int intError = intWritten < 0 ? errno : ENOSPC;
+            objStatus = Status::IoError(objFolder->Child(strTargetName).NativePath() +
+                                        QStringLiteral(": Writing failed: ") +
+                                        QString::fromLocal8Bit(std::strerror(intError)));
+            return false;
+        }
+        pData += intWritten;
+        intLeft -= intWritten;
+    }
+    return true;
+}
+
 Status TextWriter::Flush()
 {
     if (!objStatus.ok()) {
         return objStatus;
     }
-    if (objDevice == nullptr) {
+    if (objPart.intDescriptor < 0 && objDevice == nullptr) {
         objStatus = Status::IoError(QStringLiteral("Nothing is open for writing"));
         return objStatus;
     }
-    if (!bytBuffer.isEmpty()) {
-        const qint64 intWritten = objDevice->write(bytBuffer);
-        if (intWritten != bytBuffer.size()) {
-            // The message names the file, when there is one, for the box that shows it.
-            const QString strFile =
-                objTarget.has_value() ? objTarget->NativePath() + QStringLiteral(": ") : QString();
-            objStatus = Status::IoError(strFile + QStringLiteral("Writing failed: ") +
-                                        objDevice->errorString());
+    if (bytBuffer.isEmpty()) {
+        return objStatus;
+    }
+    if (objPart.intDescriptor >= 0) {
+        if (!WriteToFile()) {
             return objStatus;
         }
-        bytBuffer.clear();
+    } else if (objDevice->write(bytBuffer) != bytBuffer.size()) {
+        objStatus = Status::IoError(QStringLiteral("Writing failed: ") + objDevice->errorString());
+        return objStatus;
     }
+    bytBuffer.clear();
     return objStatus;
 }
 
 Status TextWriter::Close()
 {
     Flush();
-    if (objPartFile) {
-        objPartFile->close();
-        if (objStatus.ok() && objPartFile->error() != QFileDevice::NoError) {
-            objStatus =
-                Status::IoError(objTarget->NativePath() + QStringLiteral(" could not be saved: ") +
-                                objPartFile->errorString());
+    if (objPart.intDescriptor >= 0) {
+        const int intDescriptor = objPart.intDescriptor;
+        objPart.intDescriptor = -1;
+        // Some file systems report a failed write only when the file is closed.
+        if (::close(intDescriptor) != 0 && objStatus.ok()) {
+            objStatus = Status::IoError(objFolder->Child(strTargetName).NativePath() +
+                                        QStringLiteral(" could not be saved: ") +
+                                        QString::fromLocal8Bit(std::strerror(errno)));
         }
         if (objStatus.ok()) {
-            // Renamed onto the target, or removed when that fails: nothing is left to discard.
-            objStatus =
-                fncRenameReplacing(*FileItem::FromPath(objPartFile->fileName()), *objTarget);
-            objPartFile.reset();
+            // Renamed onto the target, or removed when that fails.
+            objStatus = objFolder->RenameReplacing(objPart.strName, strTargetName);
+        } else {
+            objFolder->Remove(objPart.strName);
         }
-        Discard();
+        objPart = OutputFolder::PartFile();
+        objFolder.reset();
     }
     objDevice = nullptr;
     return objStatus;

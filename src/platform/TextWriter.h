@@ -2,20 +2,20 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <optional>
 
 #include "platform/FileItem.h"
+#include "platform/OutputFolder.h"
 #include "platform/Status.h"
 
 class QIODevice;
-class QFile;
 
-// Writes text as UTF-8, buffered. A file made with Create is written into a new hidden file in the
-// same folder, which takes the file's name when Close succeeds: then it appears, replacing the
-// entry of that name itself (a symbolic link is replaced, never written through). A writer
-// dropped without Close removes the hidden file and leaves the file system as it was. Errors are
-// sticky: after the first one, writes do nothing and Flush and Close report it.
+// Writes text as UTF-8, buffered. A file made with Create is written into a new hidden file in
+// its folder, which takes the file's name when Close succeeds: then it appears, replacing the
+// entry of that name itself (a symbolic link is replaced, never written through). A writer dropped
+// without Close, or whose Close fails, removes the hidden file and leaves the file system as it
+// was. Errors are sticky: after the first one, writes do nothing and Flush and Close report it,
+// naming the file and the system's reason ("No space left on device", "File too large", ...).
 class TextWriter
 {
   public:
@@ -28,7 +28,12 @@ class TextWriter
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    // Starts a new file at the item's path. IoError when it cannot be written in that folder.
+    // Starts a new file named strName (one path component) in the open folder. IoError when it
+    // cannot be written there.
+    Status Create(const OutputFolder& objFolder, const QString& strName);
+
+    // Starts a new file at the item's path: its folder is opened (the path to it may lead through
+    // symbolic links), then as above.
     Status Create(const FileItem& file);
 
     // The UTF-8 byte-order mark, the bytes EF BB BF.
@@ -42,7 +47,7 @@ class TextWriter
     // The text followed by the line feed (LF).
     void WriteLine(const QString& strText);
 
-    // Hands the buffered bytes to the device.
+    // Hands the buffered bytes to the file or device.
     Status Flush();
 
     // Flushes and, for a file made with Create, puts it in place under its name (a folder of that
@@ -54,11 +59,17 @@ class TextWriter
   private:
     void FlushIfFull();
 
+    // Writes the buffered bytes to the hidden file; false, with the sticky status set, on failure.
+    bool WriteToFile();
+
     // Drops the hidden file of Create, when there is one.
     void Discard();
 
-    std::unique_ptr<QFile> objPartFile;
-    std::optional<FileItem> objTarget;
+    // The hidden file of Create and where it goes.
+    std::optional<OutputFolder> objFolder;
+    OutputFolder::PartFile objPart;
+    QString strTargetName;
+
     QIODevice* objDevice = nullptr;
     QByteArray bytBuffer;
     Status objStatus;

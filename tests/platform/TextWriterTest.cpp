@@ -165,6 +165,8 @@ TEST(TextWriter, AFullDiskFailsTheCloseAndKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &noLimit);
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(closed.code(), Status::Code::IoError);
+    // The system's own words for the failure, with the file's name.
+    EXPECT_EQ(closed.message(), path + QStringLiteral(": Writing failed: File too large"));
     EXPECT_EQ(ReadFile(path), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("out.csv")});

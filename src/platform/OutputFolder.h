@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/FileItem.h"
+#include "platform/Status.h"
+
+class QFile;
+
+// A folder that an export writes into, held open from the moment it is opened: every entry that
+// is made, replaced or looked at in it is named relative to the open folder, so that nothing put
+// on its path afterwards (a symbolic link to somewhere else, say) changes where the files go.
+// Copies of an OutputFolder share the open folder, which is closed when the last copy goes.
+//
+// Messages of failures name the entry by its full path and give the system's reason (strerror of
+// the call that failed: "No space left on device", "Permission denied", ...).
+class OutputFolder
+{
+  public:
+    // What the entry under a name inside the folder is, taken itself: a symbolic link is not
+    // followed.
+    enum class Entry { None, File, Folder, Link, Other };
+
+    // A new hidden file made by CreatePart: its open descriptor (the caller closes it) and its
+    // name inside the folder.
+    struct PartFile
+    {
+        int intDescriptor = -1;
+        QString strName;
+    };
+
+    // Opens the folder that the user chose. Its path may lead through symbolic links (the user
+    // picked it), but must end at a folder. Nothing, with *status IoError saying why, when it
+    // cannot be opened.
+    static std::optional<OutputFolder> Open(const FileItem& objFolder, Status* status);
+
+    // Opens the folder strName (one path component) directly inside this one, never through a
+    // symbolic link; with blnCreate it is made first when nothing has the name. Nothing, with
+    // *status IoError saying why, when the name holds anything but a folder (a link, even one to a
+    // folder; a file) or the folder cannot be made or opened.
+    std::optional<OutputFolder> OpenSubfolder(const QString& strName, bool blnCreate,
+                                              Status* status) const;
+
+    // What is under strName (one path component) in the folder; None when nothing is.
+    Entry EntryAt(const QString& strName) const;
+
+    // The folder as a file-system item, for messages and for the banner.
+    const FileItem& Item() const { return objItem; }
+
+    // The item of the entry strName inside the folder.
+    FileItem Child(const QString& strName) const { return objItem.Child(strName); }
+
+    // Creates a new hidden file in the folder (".calvenor-" and 16 random hexadecimal digits,
+    // ending ".part"), exclusively (an entry that happens to have the name is never touched), open
+    // for writing, with the usual mode (0666 less the umask). strFor names the file it will become,
+    // for the message of a failure. Nothing, with *status IoError, when it cannot be made.
+    std::optional<PartFile> CreatePart(const QString& strFor, Status* status) const;
+
+    // Gives the entry strPart the name strName in one step: an entry of that name is replaced
+    // itself (a symbolic link by the file, nothing is written where it pointed); a folder there is
+    // not replaced. On failure strPart is removed and IoError names strName and the reason.
+    Status RenameReplacing(const QString& strPart, const QString& strName) const;
+
+    // Removes the file strName from the folder, when it can.
+    void Remove(const QString& strName) const;
+
+    // True when strName is a regular file of the folder (not reached through a link) that holds
+    // exactly the bytes of objSource, read from its start; false otherwise and when either cannot
+    // be read. objSource is read to its end.
+    bool HoldsSameBytes(const QString& strName, QFile& objSource) const;
+
+  private:
+    OutputFolder(std::shared_ptr<const int> objDescriptor, FileItem objItem);
+
+    // The open folder's descriptor, closed with the last copy.
+    std::shared_ptr<const int> objDescriptor;
+    FileItem objItem;
+};
+
+// strStem + strSuffix (an extension with its dot, say), cut at whole characters (never inside a
+// surrogate pair, so never inside a UTF-8 sequence) so that the whole takes at most intMaxBytes
+// bytes of UTF-8 (255 by default: the longest file name common file systems take). The stem is cut
+// from its end; a suffix of more than half of intMaxBytes is first cut to what the stem leaves of
+// intMaxBytes, but never below half of it.
+QString fncFitFileName(const QString& strStem, const QString& strSuffix,
+                       qsizetype intMaxBytes = 255);
