@@ -8,27 +8,13 @@
 #include "platform/FileCopy.h"
 #include "platform/OutputFolder.h"
 #include "platform/TextWriter.h"
+#include "support/TestFiles.h"
 
 namespace {
 
-void Write(const QString& strPath, const QByteArray& bytContent)
-{
-    QFile file(strPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytContent), bytContent.size());
-}
-
-QByteArray Read(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList Entries(const QString& strFolder)
-{
-    return QDir(strFolder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
+using TestFiles::Entries;
+using TestFiles::Read;
+using TestFiles::Write;
 
 class OutputFolderTest : public ::testing::Test
 {
