@@ -57,9 +57,7 @@ void fncRunMessageExport(ExportHost& objHost, const MessageExportPlan& objPlan)
         const int intPartyColumn = objCursor.ColumnIndex(strPartyColumn);
         const int intTextColumn = objCursor.ColumnIndex(QStringLiteral("text"));
         MessageRowWriter fncWriteMessage =
-            objPlan.fncBeginRows
-                ? objPlan.fncBeginRows(rows.objCursor, rows.objDatabase, rows.objDataFolder)
-                : objPlan.fncWriteRow;
+            objPlan.fncBeginRows ? objPlan.fncBeginRows(rows) : objPlan.fncWriteRow;
         *fncWriteRow = [&objPlan, &rows, intDateColumn, intPartyColumn, intTextColumn,
                         fncWriteMessage = std::move(fncWriteMessage)](TextWriter& objWriter) {
             const RecordCursor& objRowCursor = rows.objCursor;

@@ -8,6 +8,7 @@
 #include "export/SingleFileExport.h"
 
 class FileItem;
+class OutputFolder;
 class RecordCursor;
 class SqlDatabase;
 class TextWriter;
@@ -55,8 +56,8 @@ struct MessageRowContext
     SqlDatabase& objDatabase;
     // The open output, just after the previous row.
     TextWriter& objWriter;
-    // The export's data folder beside the output, or nullptr when the export has none.
-    const FileItem* objDataFolder;
+    // The export's data folder beside the output, open, or nullptr when the export has none.
+    const OutputFolder* objDataFolder;
     // The data folder's name as the page links to it (empty when there is none).
     const QString& strDataFolderName;
     ExportHost& objHost;
@@ -68,13 +69,12 @@ struct MessageRowContext
 // the first one and the procedure reports it.
 using MessageRowWriter = std::function<void(const MessageRowContext& ctx)>;
 
-// Called once, after the query gave its first row and before anything is written, with the
-// message cursor (on its first row), the connected messages database and the data folder (nullptr
-// when the export has none): prepares what every row needs (columns looked up, lookups compiled
-// once, indexes) and gives the row writer. The borrowed values stay valid until the last row is
-// written.
-using MessageRowsBegin = std::function<MessageRowWriter(
-    const RecordCursor& objCursor, SqlDatabase& objDatabase, const FileItem* objDataFolder)>;
+// Called once, after the query gave its first row and before anything is written, with what the
+// rows are written with (the message cursor on its first row, the connected messages database,
+// the data folder, the host and the record of failed lookups): prepares what every row needs
+// (columns looked up, lookups compiled once, indexes) and gives the row writer. The borrowed
+// values stay valid until the last row is written.
+using MessageRowsBegin = std::function<MessageRowWriter(const ExportRows& rows)>;
 
 // What one message export has of its own.
 struct MessageExportPlan
@@ -89,8 +89,8 @@ struct MessageExportPlan
     QString strNamePrefix;
     QString strExtension;
 
-    // A folder of this name beside the output is created when missing, whatever the answer to the
-    // overwrite question; empty for none.
+    // A folder of this name beside the output, made when missing once the query gave rows (as the
+    // single-file frame says); empty for none.
     QString strDataFolderName;
 
     // The OS major version that chose strQuery; it also picks the party column and the epoch.

@@ -1,5 +1,6 @@
 #include "export/MessageParts.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "backup/SharedHelpers.h"
 #include "backup/TextEscaping.h"
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 #include "platform/TextWriter.h"
 
 namespace Export {
@@ -32,6 +34,10 @@ const QString kAttachmentsQuery = QStringLiteral(
     "attachment.ROWID = message_attachment_join.attachment_id");
 
 const QByteArray kBreak = QByteArrayLiteral("</br>");
+
+// The most keys of messages with parts or attachments kept in memory; a table that holds more
+// (no device stores a million attachments) is looked up message by message instead.
+constexpr qsizetype kMostKeysKept = qsizetype{1} << 20;
 
 // The key under which the index keeps a name: its case-folded text as UTF-8.
 QByteArray NameKey(QStringView strName)
@@ -161,8 +167,12 @@ QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCo
 }
 
 MessagePartLookups::MessagePartLookups(const QString& strProfilePath,
-                                       const QList<ClsData>& clsRecords)
-    : strProfilePath(strProfilePath), objIndex(clsRecords)
+                                       const QList<ClsData>& clsRecords, ExportHost& objHost,
+                                       LookupFailures& objFailures)
+    : strProfilePath(strProfilePath),
+      objIndex(clsRecords),
+      objHost(objHost),
+      objFailures(objFailures)
 {}
 
 Status MessagePartLookups::CopyStatus() const
@@ -178,6 +188,39 @@ Status MessagePartLookups::CopyStatus() const
             .arg(strFirstFailure));
 }
 
+void MessagePartLookups::ReadKeys(Lookup& lookup, SqlDatabase& objDatabase,
+                                  const QString& strKeysSql)
+{
+    lookup.blnKeysRead = true;
+    std::optional<RecordCursor> objKeys = objDatabase.SQLSelect(strKeysSql);
+    if (!objKeys.has_value()) {
+        // A missing table means no parts; a read given up for want of budget ends the export.
+        // Any other failure leaves the messages to be looked up one by one.
+        lookup.blnMissing = objDatabase.status().code() == Status::Code::Unsupported;
+        if (objDatabase.status().code() == Status::Code::Cancelled) {
+            objFailures.Add(objDatabase.status());
+        }
+        return;
+    }
+    for (; !objKeys->EndOfFile(); objKeys->MoveNext()) {
+        if (lookup.clsKeys.size() >= kMostKeysKept) {
+            lookup.clsKeys.clear();
+            return;
+        }
+        const CursorField field = objKeys->FieldAt(0);
+        if (!field.StringValue().isEmpty()) {
+            lookup.clsKeys.insert(field.IntegerValue());
+        }
+    }
+    if (objKeys->status().code() == Status::Code::Cancelled) {
+        objFailures.Add(objKeys->status());
+    }
+    lookup.blnKeysKnown = objKeys->status().ok();
+    if (!lookup.blnKeysKnown) {
+        lookup.clsKeys.clear();
+    }
+}
+
 RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
                                       const QString& strKeysSql, const QString& strSql,
                                       const QStringList& clsColumns, const QString& strMessageKey)
@@ -187,91 +230,108 @@ RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
         return nullptr;
     }
     if (!lookup.blnKeysRead) {
-        lookup.blnKeysRead = true;
-        std::optional<RecordCursor> objKeys = objDatabase.SQLSelect(strKeysSql);
-        if (!objKeys.has_value()) {
-            return nullptr;
-        }
-        for (; !objKeys->EndOfFile(); objKeys->MoveNext()) {
-            const CursorField field = objKeys->FieldAt(0);
-            if (!field.StringValue().isEmpty()) {
-                lookup.clsKeys.insert(field.IntegerValue());
-            }
-        }
-        lookup.blnUsable = objKeys->status().ok();
+        ReadKeys(lookup, objDatabase, strKeysSql);
     }
-    if (!lookup.blnUsable || !lookup.clsKeys.contains(*intKey)) {
+    if (lookup.blnMissing || (lookup.blnKeysKnown && !lookup.clsKeys.contains(*intKey))) {
         return nullptr;
     }
     if (!lookup.objCursor.has_value()) {
         std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql, {*intKey});
-        lookup.blnUsable = objCursor.has_value();
+        if (!objCursor.has_value()) {
+            if (objDatabase.status().code() == Status::Code::Unsupported) {
+                lookup.blnMissing = true;
+            } else {
+                objFailures.Add(objDatabase.status());
+            }
+            return nullptr;
+        }
         for (const QString& strColumn : clsColumns) {
-            const int intColumn = lookup.blnUsable ? objCursor->ColumnIndex(strColumn) : -1;
-            lookup.blnUsable = intColumn >= 0;
+            const int intColumn = objCursor->ColumnIndex(strColumn);
+            lookup.blnMissing = lookup.blnMissing || intColumn < 0;
             lookup.clsColumns.append(intColumn);
         }
-        if (!lookup.blnUsable) {
+        if (lookup.blnMissing) {
             return nullptr;
         }
         lookup.objCursor = std::move(objCursor);
         return &*lookup.objCursor;
     }
     if (!lookup.objCursor->Requery({*intKey})) {
+        objFailures.Add(lookup.objCursor->status());
         return nullptr;
     }
     return &*lookup.objCursor;
 }
 
-bool MessagePartLookups::CopyFirstStored(const QList<ClsData>& clsRecords,
-                                         const FileItem& objDataFolder, const QString& strCopyName)
+std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>& clsRecords,
+                                                           const OutputFolder& objDataFolder,
+                                                           const QString& strStem,
+                                                           const QString& strExtension)
 {
-    if (const auto it = dtnCopied.constFind(strCopyName); it != dtnCopied.constEnd()) {
+    const QString strFromDatabase = strStem + u'.' + strExtension;
+    if (const auto it = dtnCopied.constFind(strFromDatabase); it != dtnCopied.constEnd()) {
         return it.value();
     }
-    bool blnLanded = false;
-    bool blnTried = false;
     for (const ClsData& record : clsRecords) {
         const std::optional<FileItem> objSource =
             FileItem::FromPath(strProfilePath + record.StoredFileName());
-        if (!objSource.has_value() || !objSource->Exists()) {
+        // A FIFO, device or folder in the stored file's place is no file of the backup.
+        if (!objSource.has_value() || !objSource->RegularFile()) {
             continue;
         }
-        blnTried = true;
-        const Status status = fncCopyFileReplacing(*objSource, objDataFolder.Child(strCopyName));
-        if (status.ok()) {
-            blnLanded = true;
-        } else {
+        std::optional<QString> strCopy;
+        Status status;
+        const std::unique_ptr<QFile> objFile = objSource->OpenForReading(&status);
+        if (objFile) {
+            bool blnSameThere = false;
+            const QString strName =
+                objNames.Next(strStem, u'.' + strExtension, [&](const QString& strCandidate) {
+                    switch (objDataFolder.EntryAt(strCandidate)) {
+                        case OutputFolder::Entry::None:
+                            return false;
+                        case OutputFolder::Entry::File:
+                            blnSameThere = objDataFolder.HoldsSameBytes(strCandidate, *objFile);
+                            return !blnSameThere;
+                        default:
+                            return true;
+                    }
+                });
+            if (!blnSameThere) {
+                status = fncCopyOpenFileInto(*objFile, objDataFolder, strName);
+            }
+            if (status.ok()) {
+                strCopy = strName;
+            }
+        }
+        if (!status.ok()) {
             if (intFailed == 0) {
                 strFirstFailure = status.message();
             }
             ++intFailed;
         }
-        break;
+        dtnCopied.insert(strFromDatabase, strCopy);
+        objHost.Yield();
+        return strCopy;
     }
-    if (blnTried) {
-        dtnCopied.insert(strCopyName, blnLanded);
-    }
-    return blnLanded;
+    return std::nullopt;
 }
 
 void MessagePartLookups::ShowCopy(const QList<ClsData>& clsRecords, TextWriter& objWriter,
-                                  const QString& strDataFolderName, const FileItem& objDataFolder,
-                                  const QString& strCopyName, const QString& strExtension,
-                                  QSet<QString>& clsShown)
+                                  const QString& strDataFolderName,
+                                  const OutputFolder& objDataFolder, const QString& strStem,
+                                  const QString& strExtension, QSet<QString>& clsShown)
 {
-    if (clsShown.contains(strCopyName)) {
-        return;
-    }
-    if (CopyFirstStored(clsRecords, objDataFolder, strCopyName)) {
-        objWriter.WriteBytes(fncPartSnippet(strDataFolderName, strCopyName, strExtension));
-        clsShown.insert(strCopyName);
+    const std::optional<QString> strCopy =
+        CopyFirstStored(clsRecords, objDataFolder, strStem, strExtension);
+    if (strCopy.has_value() && !clsShown.contains(*strCopy)) {
+        objWriter.WriteBytes(fncPartSnippet(strDataFolderName, *strCopy, strExtension));
+        clsShown.insert(*strCopy);
     }
 }
 
 void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
                        TextWriter& objWriter, const QString& strDataFolderName,
-                       const FileItem& objDataFolder, MessagePartLookups& lookups)
+                       const OutputFolder& objDataFolder, MessagePartLookups& lookups)
 {
     RecordCursor* objParts = lookups.Run(
         lookups.objPieces, objDatabase, kPiecesKeysQuery, kPiecesQuery,
@@ -298,17 +358,18 @@ void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
             continue;
         }
         const QString strExtension = fncExtensionFromFilename(strLocation);
-        const QString strName = objParts->FieldAt(clsColumns.at(3)).StringValue() + u'-' +
-                                objParts->FieldAt(clsColumns.at(4)).StringValue() + u'.' +
-                                strExtension;
-        lookups.ShowCopy(lookups.objIndex.Find(strName, kPartsArea), objWriter, strDataFolderName,
-                         objDataFolder, fncSafeFileName(strName), strExtension, clsShown);
+        const QString strStem = objParts->FieldAt(clsColumns.at(3)).StringValue() + u'-' +
+                                objParts->FieldAt(clsColumns.at(4)).StringValue();
+        lookups.ShowCopy(lookups.objIndex.Find(strStem + u'.' + strExtension, kPartsArea),
+                         objWriter, strDataFolderName, objDataFolder, strStem, strExtension,
+                         clsShown);
     }
+    lookups.objFailures.Add(objParts->status());
 }
 
 void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
                                 TextWriter& objWriter, const QString& strDataFolderName,
-                                const FileItem& objDataFolder, MessagePartLookups& lookups)
+                                const OutputFolder& objDataFolder, MessagePartLookups& lookups)
 {
     RecordCursor* objAttachments =
         lookups.Run(lookups.objAttachments, objDatabase, kAttachmentsKeysQuery, kAttachmentsQuery,
@@ -320,13 +381,13 @@ void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMess
     QSet<QString> clsShown;
     for (; !objAttachments->EndOfFile(); objAttachments->MoveNext()) {
         const QString strFilename = objAttachments->FieldAt(clsColumns.at(1)).StringValue();
-        const QString strExtension = fncExtensionFromFilename(strFilename);
-        const QString strName =
-            objAttachments->FieldAt(clsColumns.at(0)).StringValue() + u'.' + strExtension;
         lookups.ShowCopy(
             lookups.objIndex.Find(fncAttachmentRelativePath(strFilename), kMessagesArea), objWriter,
-            strDataFolderName, objDataFolder, fncSafeFileName(strName), strExtension, clsShown);
+            strDataFolderName, objDataFolder,
+            objAttachments->FieldAt(clsColumns.at(0)).StringValue(),
+            fncExtensionFromFilename(strFilename), clsShown);
     }
+    lookups.objFailures.Add(objAttachments->status());
 }
 
 void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, qint32 intOSMajor,
@@ -351,13 +412,12 @@ void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, q
 
     // Made when the rows begin, shared by the row writer and the check after the rows.
     auto objLookups = std::make_shared<std::optional<MessagePartLookups>>();
-    objPlan.fncBeginRows = [&objHost, objLookups, enuDirection, enuSource](
-                               const RecordCursor& objCursor, SqlDatabase&,
-                               const FileItem*) -> MessageRowWriter {
+    objPlan.fncBeginRows = [&objHost, objLookups, enuDirection,
+                            enuSource](const ExportRows& rows) -> MessageRowWriter {
         const ClsBackupProfile* objProfile = objHost.SelectedProfile();
         objLookups->emplace(objProfile != nullptr ? objProfile->strPath() : QString(),
-                            objHost.Manifest().clsData);
-        const int intKeyColumn = objCursor.ColumnIndex(QStringLiteral("ROWID"));
+                            objHost.Manifest().clsData, rows.objHost, rows.objLookupFailures);
+        const int intKeyColumn = rows.objCursor.ColumnIndex(QStringLiteral("ROWID"));
         return [objLookups, enuDirection, enuSource, intKeyColumn](const MessageRowContext& ctx) {
             ctx.objWriter.WriteBytes(fncMessageRowStart(enuDirection, ctx.objRow.strDateTime,
                                                         ctx.objRow.strParty, ctx.objRow.strText));

@@ -9,8 +9,10 @@
 
 #include "export/MessageExport.h"
 #include "export/MessagePage.h"
+#include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/FileItem.h"
+#include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
@@ -57,13 +59,16 @@ QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCo
 
 // What the part and attachment writers of one export share: the manifest index, the profile
 // folder, the lookups on the messages database (compiled on first use and run again for every
-// message), and the account of the copies. Lives as long as the export's rows are written; the
-// database given to the writers must stay connected meanwhile.
+// message), the names of the copies and the account of them. Lives as long as the export's rows
+// are written; the database given to the writers must stay connected meanwhile, and objHost and
+// objFailures must outlive the object.
 class MessagePartLookups
 {
   public:
-    // strProfilePath is the profile folder's path, ending with "/".
-    MessagePartLookups(const QString& strProfilePath, const QList<ClsData>& clsRecords);
+    // strProfilePath is the profile folder's path, ending with "/". The window is given a turn
+    // through objHost after every copy; lookups that fail are reported to objFailures.
+    MessagePartLookups(const QString& strProfilePath, const QList<ClsData>& clsRecords,
+                       ExportHost& objHost, LookupFailures& objFailures);
 
     // Ok when every copy that was tried landed; otherwise IoError naming how many copies into
     // the data folder failed and the first reason.
@@ -71,47 +76,60 @@ class MessagePartLookups
 
   private:
     friend void fncWriteMMSPieces(SqlDatabase&, const QString&, TextWriter&, const QString&,
-                                  const FileItem&, MessagePartLookups&);
+                                  const OutputFolder&, MessagePartLookups&);
     friend void fncWriteMessageAttachments(SqlDatabase&, const QString&, TextWriter&,
-                                           const QString&, const FileItem&, MessagePartLookups&);
+                                           const QString&, const OutputFolder&,
+                                           MessagePartLookups&);
 
-    // A lookup run for each message that has rows in its table: the keys of those messages are
-    // read once; the lookup is compiled for the first of them and run again with the next one's
-    // key afterwards.
+    // A lookup run for each message: the keys of the messages that have rows in its table are
+    // read once, to pass over the others without a query; when that read fails, or the table
+    // holds more keys than is worth keeping, every message is looked up. The lookup is compiled
+    // for the first message and run again with the next one's key afterwards.
     struct Lookup
     {
         bool blnKeysRead = false;
-        bool blnUsable = false;  // false once a table or column turned out to be missing
-        QSet<qint64> clsKeys;    // the messages that have rows (it may hold a few that have none)
+        bool blnKeysKnown = false;  // clsKeys holds the key of every message that has rows
+        bool blnMissing = false;    // a table or column is missing: the messages have no parts
+        QSet<qint64> clsKeys;  // the messages that have rows (it may hold a few that have none)
         std::optional<RecordCursor> objCursor;
         QList<int> clsColumns;  // the indexes of the columns the writer reads, in its order
     };
 
     // Runs the lookup strSql for the message strMessageKey (bound as a whole number), on the
-    // first row of its result; nullptr when the key is no whole number, when strKeysSql (the
-    // keys of the messages that have rows) does not give it, or when the lookup cannot run (a
-    // table or one of clsColumns missing: then it is never tried again).
+    // first row of its result; nullptr when the key is no whole number, when the message has no
+    // rows, when the lookup's table or one of clsColumns is missing (then it is never tried
+    // again), or when the lookup fails (reported to the failures).
     RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql,
                       const QString& strSql, const QStringList& clsColumns,
                       const QString& strMessageKey);
 
+    // Reads the keys of strKeysSql into lookup.clsKeys.
+    void ReadKeys(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql);
+
     // Copies the stored file of the first record of clsRecords whose file the backup holds into
-    // the data folder as strCopyName (already one safe name), once per export, and writes its
+    // the data folder, named strStem + "." + strExtension (see CopyFirstStored), and writes its
     // snippet when the copy is there, unless clsShown (the copies this message showed) has it.
     void ShowCopy(const QList<ClsData>& clsRecords, TextWriter& objWriter,
-                  const QString& strDataFolderName, const FileItem& objDataFolder,
-                  const QString& strCopyName, const QString& strExtension, QSet<QString>& clsShown);
+                  const QString& strDataFolderName, const OutputFolder& objDataFolder,
+                  const QString& strStem, const QString& strExtension, QSet<QString>& clsShown);
 
-    // True when the copy strCopyName is in the data folder, copying it first when this export
-    // has not tried it yet.
-    bool CopyFirstStored(const QList<ClsData>& clsRecords, const FileItem& objDataFolder,
-                         const QString& strCopyName);
+    // The name of the copy of strStem + "." + strExtension in the data folder, copying it first
+    // when this export has not tried it yet; nothing when it did not land. The copy gets the first
+    // name of OutputNames that no entry of the folder holds, or whose file holds the same bytes
+    // (that file is then kept and shown, not copied again); an entry of other bytes, a folder or a
+    // link is never replaced.
+    std::optional<QString> CopyFirstStored(const QList<ClsData>& clsRecords,
+                                           const OutputFolder& objDataFolder,
+                                           const QString& strStem, const QString& strExtension);
 
     QString strProfilePath;
     MessageFileIndex objIndex;
+    ExportHost& objHost;
+    LookupFailures& objFailures;
     Lookup objPieces;
     Lookup objAttachments;
-    QHash<QString, bool> dtnCopied;  // copy name -> whether it landed
+    OutputNames objNames;
+    QHash<QString, std::optional<QString>> dtnCopied;  // name from the database -> the copy's name
     int intFailed = 0;
     QString strFirstFailure;
 };
@@ -122,13 +140,15 @@ class MessagePartLookups
 // part without "content_loc" are passed over; a "text/plain" part writes its "data", HTML-escaped,
 // and "</br>"; any other part is the file of the record of "MediaDomain" whose path lies in
 // "Library/SMS/Parts/" and is or ends in "/<message_id>-<part_id>.<extension of content_loc>",
-// copied as that name (made one safe name) into objDataFolder and shown by fncPartSnippet. The
-// first such record whose stored file the backup holds is copied, once per name and export; a part
-// whose copy did not land writes nothing, and a name is shown at most once per message. A missing
-// table or column gives no parts; nothing here stops the export.
+// copied as that name (made one safe name, cut to fit, " (2)"... when the export or the folder
+// has it already) into objDataFolder and shown by fncPartSnippet. The first such record whose
+// stored file the backup holds (a regular file: a FIFO, device or folder counts as missing) is
+// copied, once per name and export; a part whose copy did not land writes nothing, and a name is
+// shown at most once per message. A missing table or column gives no parts; a lookup that fails
+// is reported to the export's failures and the message keeps the parts read before it.
 void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
                        TextWriter& objWriter, const QString& strDataFolderName,
-                       const FileItem& objDataFolder, MessagePartLookups& lookups);
+                       const OutputFolder& objDataFolder, MessagePartLookups& lookups);
 
 // The same for the attachments of one message of the new messages schema, in the order of its rows
 // in "attachment" joined with "message_attachment_join": each attachment is the file of the record
@@ -136,7 +156,7 @@ void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
 // fncAttachmentRelativePath of its "filename"; it is copied as "<ROWID>.<extension of filename>".
 void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
                                 TextWriter& objWriter, const QString& strDataFolderName,
-                                const FileItem& objDataFolder, MessagePartLookups& lookups);
+                                const OutputFolder& objDataFolder, MessagePartLookups& lookups);
 
 // Which writer completes the message cells of a page.
 enum class MessagePartSource {

@@ -1,19 +1,18 @@
 #include "export/SingleFileExport.h"
 
-#include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <algorithm>
 #include <optional>
 
 #include "backup/BackupGlobals.h"
 #include "backup/ClsBackupProfile.h"
 #include "backup/DeviceModels.h"
 #include "backup/TextEscaping.h"
+#include "export/OutputNames.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileItem.h"
+#include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
@@ -31,20 +30,20 @@ void ShowNote(const QString& strText)
     Dialogs().MessageBox(strText, MessageCodes::kIconNote, QString());
 }
 
-// The longest file name, in UTF-8 bytes, that common file systems take.
-constexpr qsizetype kMaxFileNameBytes = 255;
-
 // Whether the folder of an export of one file per row may be written into: a folder under its
 // name gives the question whether to overwrite it, anything else there a stop box.
-OutputAnswer AskFolderOutput(const FileItem& objOutput)
+OutputAnswer AskFolderOutput(const OutputFolder& objChosen, const QString& strName)
 {
-    if (!fncEntryExists(objOutput)) {
-        return OutputAnswer::Write;
-    }
-    if (!objOutput.Directory() || QFileInfo(objOutput.NativePath()).isSymLink()) {
-        ShowStop(objOutput.NativePath() +
-                 QStringLiteral(" exists and is not a folder. Nothing was written."));
-        return OutputAnswer::Refused;
+    const FileItem objOutput = objChosen.Child(strName);
+    switch (objChosen.EntryAt(strName)) {
+        case OutputFolder::Entry::None:
+            return OutputAnswer::Write;
+        case OutputFolder::Entry::Folder:
+            break;
+        default:
+            ShowStop(objOutput.NativePath() +
+                     QStringLiteral(" exists and is not a folder. Nothing was written."));
+            return OutputAnswer::Refused;
     }
     const int intAnswer = Dialogs().MessageBox(
         objOutput.NativePath() + QStringLiteral(" folder exists, do you want to overwrite it?"),
@@ -52,73 +51,18 @@ OutputAnswer AskFolderOutput(const FileItem& objOutput)
     return intAnswer == MessageCodes::kAnswerYes ? OutputAnswer::Write : OutputAnswer::Keep;
 }
 
-// strStem + strSuffix with strStem cut, at a whole character, so that the name fits
-// kMaxFileNameBytes.
-QString FitFileName(const QString& strStem, const QString& strSuffix)
+// The stop box of a folder the export could not make or open: nothing was written.
+void ShowFolderRefused(const Status& status)
 {
-    qsizetype intBytes = strSuffix.toUtf8().size();
-    if (intBytes + strStem.toUtf8().size() <= kMaxFileNameBytes) {
-        return strStem + strSuffix;
-    }
-    qsizetype intKeep = 0;
-    while (intKeep < strStem.size()) {
-        const bool blnPair = strStem.at(intKeep).isHighSurrogate() &&
-                             intKeep + 1 < strStem.size() &&
-                             strStem.at(intKeep + 1).isLowSurrogate();
-        const qsizetype intChars = blnPair ? 2 : 1;
-        const qsizetype intCharBytes = strStem.mid(intKeep, intChars).toUtf8().size();
-        if (intBytes + intCharBytes > kMaxFileNameBytes) {
-            break;
-        }
-        intBytes += intCharBytes;
-        intKeep += intChars;
-    }
-    return strStem.left(intKeep) + strSuffix;
+    ShowStop(status.message() + QStringLiteral(" Nothing was written."));
 }
 
-// The files of an export of one file per row: each name used once, letter case ignored (the
-// folder may end up on a file system that ignores it), and never the name of a folder there.
-class RowFiles
+// Starts objWriter on the file strName of objFolder with what comes before the rows. False after
+// the stop box when the file cannot be made.
+bool StartFile(TextWriter& objWriter, const OutputFolder& objFolder, const QString& strName,
+               const SingleFileExportPlan& objPlan)
 {
-  public:
-    RowFiles(const FileItem& objFolder, const QString& strExtension)
-        : objFolder(objFolder), strExtension(strExtension)
-    {}
-
-    FileItem Next(const QString& strStem)
-    {
-        // Numbers below the one a stem had last are taken already.
-        qint64& intNext = clsNextNumber[strStem.toCaseFolded()];
-        for (qint64 intNumber = std::max<qint64>(intNext, 1);; ++intNumber) {
-            const QString strSuffix =
-                (intNumber == 1 ? QString() : QStringLiteral(" (%1)").arg(intNumber)) + u'.' +
-                strExtension;
-            const QString strName = fncSafeFileName(FitFileName(strStem, strSuffix));
-            const QString strKey = strName.toCaseFolded();
-            if (clsUsed.contains(strKey)) {
-                continue;
-            }
-            clsUsed.insert(strKey);
-            intNext = intNumber + 1;
-            FileItem objFile = objFolder.Child(strName);
-            if (!objFile.Directory()) {
-                return objFile;
-            }
-        }
-    }
-
-  private:
-    FileItem objFolder;
-    QString strExtension;
-    QSet<QString> clsUsed;
-    QHash<QString, qint64> clsNextNumber;
-};
-
-// Starts objWriter on objFile with what comes before the rows. False after the stop box when the
-// file cannot be made.
-bool StartFile(TextWriter& objWriter, const FileItem& objFile, const SingleFileExportPlan& objPlan)
-{
-    if (const Status status = objWriter.Create(objFile); !status.ok()) {
+    if (const Status status = objWriter.Create(objFolder, strName); !status.ok()) {
         fncShowUnwritable(status);
         return false;
     }
@@ -149,26 +93,22 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     if (!objFolder.has_value()) {
         return std::nullopt;
     }
-    const bool blnFilePerRow = static_cast<bool>(objPlan.fncRowFileName);
-    // A device name may hold "/": the output still lies directly inside the chosen folder.
-    const FileItem objOutput = objFolder->Child(
-        fncSafeFileName(objPlan.strNamePrefix + objHost.DeviceName() +
-                        (blnFilePerRow ? QString() : u'.' + objPlan.strExtension)));
-    const OutputAnswer enuAnswer = blnFilePerRow
-                                       ? AskFolderOutput(objOutput)
-                                       : fncAskOutput(objOutput, objPlan.enuQuestionNaming);
-    if (enuAnswer == OutputAnswer::Refused) {
+    Status objOpenStatus;
+    const std::optional<OutputFolder> objChosen = OutputFolder::Open(*objFolder, &objOpenStatus);
+    if (!objChosen.has_value()) {
+        fncShowUnwritable(objOpenStatus);
         return std::nullopt;
     }
-
-    std::optional<FileItem> objDataFolder;
-    if (!objPlan.strDataFolderName.isEmpty()) {
-        objDataFolder = objFolder->Child(fncSafeFileName(objPlan.strDataFolderName));
-        if (const Status status = objDataFolder->CreateAsFolder(); !status.ok()) {
-            fncShowUnwritable(status);
-            return std::nullopt;
-        }
-    }
+    const bool blnFilePerRow = static_cast<bool>(objPlan.fncRowFileName);
+    // A device name may hold "/" and be of any length: the output still lies directly inside the
+    // chosen folder, under a name the file system takes.
+    const QString strOutputName =
+        fncSafeFileName(fncFitFileName(objPlan.strNamePrefix + objHost.DeviceName(),
+                                       blnFilePerRow ? QString() : u'.' + objPlan.strExtension));
+    const FileItem objOutput = objChosen->Child(strOutputName);
+    const OutputAnswer enuAnswer = blnFilePerRow
+                                       ? AskFolderOutput(*objChosen, strOutputName)
+                                       : fncAskOutput(objOutput, objPlan.enuQuestionNaming);
     if (enuAnswer != OutputAnswer::Write) {
         return std::nullopt;
     }
@@ -182,7 +122,29 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     }
     const qint64 intRowCount = objCursor->RecordCount();
 
-    const FileItem* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
+    // The folders the rows go into are made, or opened, only now that there are rows to write,
+    // and never through a link.
+    std::optional<OutputFolder> objDataFolder;
+    if (!objPlan.strDataFolderName.isEmpty()) {
+        Status status;
+        objDataFolder =
+            objChosen->OpenSubfolder(fncSafeFileName(objPlan.strDataFolderName), true, &status);
+        if (!objDataFolder.has_value()) {
+            ShowFolderRefused(status);
+            return std::nullopt;
+        }
+    }
+    std::optional<OutputFolder> objRowFolder;
+    if (blnFilePerRow) {
+        Status status;
+        objRowFolder = objChosen->OpenSubfolder(strOutputName, true, &status);
+        if (!objRowFolder.has_value()) {
+            ShowFolderRefused(status);
+            return std::nullopt;
+        }
+    }
+
+    const OutputFolder* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
     Status objRowStatus;
     LookupFailures objFailures;
     const ExportRows objRows{objDatabase, *objCursor,   pDataFolder, objPlan.strDataFolderName,
@@ -195,24 +157,23 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     // The one output, or the file of the current row.
     TextWriter objWriter;
-    std::optional<RowFiles> objRowFiles;
-    if (blnFilePerRow) {
-        if (const Status status = objOutput.CreateAsFolder(); !status.ok()) {
-            fncShowUnwritable(status);
-            return std::nullopt;
-        }
-        objRowFiles.emplace(objOutput, objPlan.strExtension);
-    } else if (!StartFile(objWriter, objOutput, objPlan)) {
+    OutputNames objRowNames;
+    if (!blnFilePerRow && !StartFile(objWriter, *objChosen, strOutputName, objPlan)) {
         return std::nullopt;
     }
+    // A row's file never takes the name of a folder that is there.
+    const OutputNames::NameTaken fncFolderThere = [&objRowFolder](const QString& strName) {
+        return objRowFolder->EntryAt(strName) == OutputFolder::Entry::Folder;
+    };
 
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
     while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok() &&
            objFailures.Abandoned().ok()) {
         if (blnFilePerRow) {
-            if (!StartFile(objWriter, objRowFiles->Next(objPlan.fncRowFileName(*objCursor)),
-                           objPlan)) {
+            const QString strRowName = objRowNames.Next(
+                objPlan.fncRowFileName(*objCursor), u'.' + objPlan.strExtension, fncFolderThere);
+            if (!StartFile(objWriter, *objRowFolder, strRowName, objPlan)) {
                 return std::nullopt;
             }
             fncWriteRow(objWriter);

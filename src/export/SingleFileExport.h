@@ -7,6 +7,7 @@
 
 #include "export/ExportHost.h"
 #include "platform/FileItem.h"
+#include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
@@ -74,8 +75,8 @@ struct ExportRows
     SqlDatabase& objDatabase;
     // The query's cursor. The frame moves it; a row writer reads the row it stands on.
     const RecordCursor& objCursor;
-    // The export's data folder beside the output, or nullptr when the export has none.
-    const FileItem* objDataFolder;
+    // The export's data folder beside the output, open, or nullptr when the export has none.
+    const OutputFolder* objDataFolder;
     // The data folder's name as the output links to it (empty when there is none).
     const QString& strDataFolderName;
     ExportHost& objHost;
@@ -122,8 +123,9 @@ struct SingleFileExportPlan
     // Whether the overwrite question names the output by its full path or by its name alone.
     OutputNaming enuQuestionNaming = OutputNaming::FullPath;
 
-    // A folder of this name beside the output is created when missing, whatever the answer to the
-    // overwrite question; empty for none. A file in its way ends the export with a stop box.
+    // A folder of this name beside the output, made when missing once the query gave rows; empty
+    // for none. Anything else under its name (a file, a symbolic link) ends the export with a stop
+    // box before anything is written.
     QString strDataFolderName;
 
     // The database: its path inside the profile folder (one of BackupDatabases), and the first
@@ -204,17 +206,25 @@ void fncShowUnwritable(const Status& status);
 
 // Runs an export of one file, from the progress bar at 0 to the banner:
 //  - a count not above 0 gives the information box strNoneFoundText;
-//  - the folder chooser; cancelled, the export ends;
+//  - the folder chooser; cancelled, the export ends. The chosen folder is opened once and every
+//    file and folder of the export is made relative to it;
+//  - the output's name is the prefix and the device name ("/" and NUL made "_"), cut at a whole
+//    character so that, with its extension, it takes at most 255 bytes;
 //  - fncAskOutput, naming the output as enuQuestionNaming says, decides whether it is written;
-//  - the data folder, when the plan has one, is made whatever the answer;
+//    when it is not, nothing at all is written;
 //  - the database of the selected profile is opened read-only and strQuery run on it; a database
 //    that is missing or cannot be opened or queried gives a stop box and nothing is written; a
 //    query without rows gives the information box strNoneFoundText;
+//  - the data folder, when the plan has one, is made (or opened when it is there), never through
+//    a symbolic link: a link or file under its name gives a stop box and nothing is written;
 //  - the output gets the byte-order mark (when asked), bytBeginning, one row per row of the
 //    query in the cursor's order (the progress bar moving after each), then bytEnd. It is written
 //    into a hidden file in the chosen folder that then takes the output's name, so it appears,
 //    replacing whatever entry had the name (a link itself, never what it points to), only when
 //    every byte was written; otherwise a stop box says why and the earlier entry stays;
+//  - lookups that failed for some rows (LookupFailures) leave the output in place, and a stop box
+//    says how many rows lack values and why instead of the banner; a lookup given up for want of
+//    work budget ends the export as a database that cannot be read does, nothing written;
 //  - fncAfterRows, when there is one, may report that what the rows refer to was not all written:
 //    a stop box says so instead of the banner;
 //  - the progress bar is hidden on every way out, and the banner with strBannerText and
@@ -226,10 +236,11 @@ void fncShowUnwritable(const Status& status);
 //    overwrite it?"; No leaves it untouched; Yes keeps the folder and everything in it, and the
 //    files of this export replace the entries of their names (a file, or a link itself, never
 //    what it points to). Anything else under the name (a file, a link) gives a stop box;
-//  - the folder is made once the query gave rows;
-//  - a row's file name is one path component, cut to 255 UTF-8 bytes, never the name of a folder
-//    already there, and never one that an earlier row of the export had (letter case ignored):
-//    " (2)", " (3)"... go before the extension;
+//  - the folder is made once the query gave rows, never through a symbolic link, and the files
+//    are written relative to it;
+//  - a row's file name is named by OutputNames: one path component, cut to 255 UTF-8 bytes,
+//    never the name of a folder already there, and never one that an earlier row of the export
+//    had (letter case ignored): " (2)", " (3)"... go before the extension;
 //  - a file that cannot be written gives a stop box naming it and ends the export without the
 //    banner; the files written before it stay.
 void fncRunSingleFileExport(ExportHost& objHost, const SingleFileExportPlan& objPlan);

@@ -119,9 +119,16 @@ RecordCursor::StatementHandle RecordCursor::Prepare(sqlite3* db, const QString& 
     const QByteArray bytSql = strSql.toUtf8();
     const char* pTail = nullptr;
     sqlite3_stmt* pRaw = nullptr;
-    if (sqlite3_prepare_v2(db, bytSql.constData(), static_cast<int>(bytSql.size()), &pRaw,
-                           &pTail) != SQLITE_OK) {
-        *status = Status::Damaged(SqliteMessage(db));
+    if (const int intResult = sqlite3_prepare_v2(db, bytSql.constData(),
+                                                 static_cast<int>(bytSql.size()), &pRaw, &pTail);
+        intResult != SQLITE_OK) {
+        // A damaged file is Damaged; a statement that does not fit the schema (a table or column
+        // missing) is Unsupported: the database is fine, it just lacks what the query reads.
+        const int intPrimary = intResult & 0xFF;
+        const bool blnDamaged = intPrimary == SQLITE_CORRUPT || intPrimary == SQLITE_NOTADB ||
+                                intPrimary == SQLITE_IOERR || intPrimary == SQLITE_NOMEM;
+        *status = blnDamaged ? Status::Damaged(SqliteMessage(db))
+                             : Status::Unsupported(SqliteMessage(db));
         sqlite3_finalize(pRaw);
         return nullptr;
     }

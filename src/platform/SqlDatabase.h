@@ -187,7 +187,9 @@ class SqlDatabase
     // as NULL). Gives a cursor on the first row, or nothing when the database is not connected or
     // the statement cannot run: malformed, a missing table or column, not a single read-only
     // statement, a parameter count that does not match, a file that is no readable database, a
-    // first row that takes more than WorkBudget() to find (status() then says Cancelled).
+    // first row that takes more than WorkBudget() to find (status() then says Cancelled). A
+    // statement that does not fit the schema (a table or column missing, malformed SQL) gives
+    // Unsupported; a file or first row that cannot be read, Damaged.
     std::optional<RecordCursor> SQLSelect(const QString& strStatement,
                                           const QVariantList& clsParameters = {});
 

@@ -124,7 +124,7 @@ Export::MessageExportPlan MmsLikePlan()
         }
         ASSERT_NE(ctx.objDataFolder, nullptr);
         ctx.objWriter.Write(ctx.strDataFolderName + u'|' +
-                            (ctx.objDataFolder->Directory() ? QStringLiteral("dir") : QString()));
+                            (ctx.objDataFolder->Item().Directory() ? QStringLiteral("dir") : QString()));
         ctx.objWriter.WriteBytes(Export::fncMessageRowEnd());
     };
     objPlan.strBannerText = QStringLiteral("MMS Received extraction is completed successfully.");
@@ -170,9 +170,8 @@ TEST(MessageExport, RowWriterSeesItsRowDatabaseAndDataFolder)
     EXPECT_EQ(world.objHost.clsProgressValues, QList<int>({0, 0, 50}));
 }
 
-// The data folder is made whatever the answer to the overwrite question, before the answer is
-// acted on.
-TEST(MessageExport, DataFolderIsMadeAlsoWhenTheUserKeepsTheOutput)
+// Answering No to the overwrite question writes nothing at all: not even the data folder.
+TEST(MessageExport, AnsweringNoMakesNoDataFolder)
 {
     World world;
     world.Messages(kMmsDatabase);
@@ -184,7 +183,7 @@ TEST(MessageExport, DataFolderIsMadeAlsoWhenTheUserKeepsTheOutput)
 
     Export::fncRunMessageExport(world.objHost, MmsLikePlan());
 
-    EXPECT_TRUE(QFileInfo(world.OutputPath(QStringLiteral("MMS_Received_Data"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(world.OutputPath(QStringLiteral("MMS_Received_Data"))));
     EXPECT_EQ(ReadFile(strOutput), QByteArray("earlier"));
     EXPECT_EQ(world.objHost.intBanners, 0);
 }

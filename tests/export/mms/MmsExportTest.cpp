@@ -1,9 +1,11 @@
 // The MMS exports as the user meets them: whole pages and the copied files compared byte for byte,
 // for both schemas and both directions, and the ways an export ends.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 
 #include "backup/DataCounts.h"
 #include "export/mms/MessageFilesFixture.h"
@@ -130,8 +132,8 @@ TEST(MmsExport, WritesEachSchemaAndDirectionWithItsFilesByteForByte)
     }
 }
 
-// An export into a folder that holds an earlier export's data folder replaces the copies of the
-// same names and leaves the others.
+// An export into a folder that holds an earlier export's data folder keeps every file there: a
+// copy whose name holds other bytes takes the next free name, which the page links.
 TEST(MmsExport, EarlierDataFolderKeepsItsOtherFiles)
 {
     World world;
@@ -145,15 +147,18 @@ TEST(MmsExport, EarlierDataFolderKeepsItsOtherFiles)
     Export::fncSaveMMSSent(world.objHost);
 
     EXPECT_EQ(world.FolderFiles(QStringLiteral("MMS_Sent_Data")),
-              Files({{QStringLiteral("1.JPG"), "jpeg 1"},
+              Files({{QStringLiteral("1.JPG"), "earlier copy"},
+                     {QStringLiteral("1 (2).JPG"), "jpeg 1"},
                      {QStringLiteral("6.jpeg"), "jpeg 6"},
                      {QStringLiteral("other.txt"), "other"}}));
-    EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("MMS_Sent_Phone.html"))), kNewSent);
+    QByteArray bytExpected = kNewSent;
+    bytExpected.replace("MMS_Sent_Data/1.JPG", "MMS_Sent_Data/1%20%282%29.JPG");
+    EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("MMS_Sent_Phone.html"))), bytExpected);
 }
 
-// The data folder is made whatever the answer to the overwrite question; after No the page stays
+// Answering No to the overwrite question writes nothing: the page stays, no data folder is made
 // and nothing is copied.
-TEST(MmsExport, NoKeepsThePageAndStillMakesTheDataFolder)
+TEST(MmsExport, NoKeepsThePageAndWritesNothing)
 {
     World world;
     world.Messages(MessageFiles::kNewSchema);
@@ -170,8 +175,7 @@ TEST(MmsExport, NoKeepsThePageAndStillMakesTheDataFolder)
         QStringList({QStringLiteral("folder"),
                      Box(36, strPage + QStringLiteral(" exists, do you want to overwrite it?"))}));
     EXPECT_EQ(ReadFile(strPage), QByteArray("earlier"));
-    EXPECT_TRUE(QFileInfo(world.OutputPath(QStringLiteral("MMS_Received_Data"))).isDir());
-    EXPECT_TRUE(world.FolderFiles(QStringLiteral("MMS_Received_Data")).isEmpty());
+    EXPECT_EQ(world.OutputEntries(), QStringList{QStringLiteral("MMS_Received_Phone.html")});
     EXPECT_EQ(world.objHost.intBanners, 0);
     EXPECT_FALSE(world.objHost.blnProgressVisible);
 }
@@ -197,27 +201,40 @@ TEST(MmsExport, FileInTheWayOfTheDataFolderGivesStopBox)
     EXPECT_FALSE(world.objHost.blnProgressVisible);
 }
 
-// A copy that cannot land (a folder stands under its name in the data folder) leaves its line out
-// of the page; the page is written, and a stop box says what was not copied instead of the banner.
+// A copy that cannot land (here the file-size limit of the process is below the attachment's
+// size) leaves its line out of the page; the page is written, and a stop box says what was not
+// copied, in the system's words, instead of the banner. No partial copy is left.
 TEST(MmsExport, CopyThatFailsLeavesNoLineAndNoBanner)
 {
     World world;
     world.Messages(MessageFiles::kNewSchema);
     world.NewSchemaFiles();
-    ASSERT_TRUE(QDir().mkpath(world.OutputPath(QStringLiteral("MMS_Sent_Data/6.jpeg"))));
+    world.AddFile("MediaDomain", "Library/SMS/Attachments/22/06/Straße.jpeg",
+                  QByteArray(64 * 1024, 'j'));
     world.objDialogs.AnswerFolder(world.objOutput.path());
 
+    rlimit objOld{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &objOld), 0);
+    const auto fncOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit objSmall = objOld;
+    objSmall.rlim_cur = 8 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &objSmall), 0);
     Export::fncSaveMMSSent(world.objHost);
+    setrlimit(RLIMIT_FSIZE, &objOld);
+    std::signal(SIGXFSZ, fncOldHandler);
 
     QByteArray bytExpected = kNewSent;
     bytExpected.replace("<img src='MMS_Sent_Data/6.jpeg' /></br>", "");
     EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("MMS_Sent_Phone.html"))), bytExpected);
     const QStringList clsScript = world.Script();
     ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
-    EXPECT_TRUE(clsScript.at(1).startsWith(Box(
-        16,
-        QStringLiteral("1 of 2 files of the messages could not be copied into the data folder."))))
-        << clsScript.at(1).toStdString();
+    EXPECT_EQ(clsScript.at(1),
+              Box(16, QStringLiteral("1 of 2 files of the messages could not be copied into the "
+                                     "data folder.\n") +
+                          world.OutputPath(QStringLiteral("MMS_Sent_Data/6.jpeg")) +
+                          QStringLiteral(": File too large")));
+    EXPECT_EQ(world.FolderFiles(QStringLiteral("MMS_Sent_Data")),
+              Files({{QStringLiteral("1.JPG"), "jpeg 1"}}));
     EXPECT_EQ(world.objHost.intBanners, 0);
 }
 
@@ -331,12 +348,13 @@ TEST(MmsExport, HostileNamesStayInsideTheDataFolder)
     Export::fncSaveMMSReceived(world.objHost);
 
     EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("MMS_Received_Phone.html"))),
-              QByteArrayLiteral(HEAD("MMS Received") RECEIVED("1970-01-01 01:00:00", "+1")
-                                "<a href='MMS_Received_Data/34-1._c'>34-1._c</a></br>"
-                                "<img src='MMS_Received_Data/34-.._2.jpg' /></br>"
-                                "<a href='MMS_Received_Data/34-3.a_b'>34-3.a_b</a></br>"
-                                "<a href='MMS_Received_Data/34-4.v%27c%23f%25'>34-4.v'c#f%</a></br>"
-                                END_ROW END_PAGE));
+              QByteArrayLiteral(HEAD("MMS Received") RECEIVED(
+                  "1970-01-01 01:00:00",
+                  "+1") "<a href='MMS_Received_Data/34-1._c'>34-1._c</a></br>"
+                        "<img src='MMS_Received_Data/34-.._2.jpg' /></br>"
+                        "<a href='MMS_Received_Data/34-3.a_b'>34-3.a_b</a></br>"
+                        "<a href='MMS_Received_Data/34-4.v%27c%23f%25'>34-4.v'c#f%</a></br>" END_ROW
+                                    END_PAGE));
     EXPECT_EQ(world.FolderFiles(QStringLiteral("MMS_Received_Data")),
               Files({{QStringLiteral("34-1._c"), "one"},
                      {QStringLiteral("34-.._2.jpg"), "two"},
@@ -382,9 +400,7 @@ TEST(MmsExport, NothingToExportGivesTheNoteOfTheDirection)
             world.objDialogs.AnswerFolder(world.objOutput.path());
             RunExport(world, direction);
             EXPECT_EQ(world.Script(), QStringList({QStringLiteral("folder"), Box(64, strNote)}));
-            EXPECT_EQ(world.OutputEntries(), QStringList{direction == Direction::Received
-                                                             ? QStringLiteral("MMS_Received_Data")
-                                                             : QStringLiteral("MMS_Sent_Data")});
+            EXPECT_TRUE(world.OutputEntries().isEmpty());
             EXPECT_EQ(world.objHost.intBanners, 0);
         }
     }
