@@ -14,10 +14,12 @@
 #include "backup/SharedHelpers.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
+#include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileItem.h"
+#include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 
 namespace {
@@ -135,19 +137,25 @@ class OverwriteDialogue
 class CopyTally
 {
   public:
-    // Copies source onto destination; true when the copy was made.
-    bool Copy(const FileItem& source, const FileItem& destination)
+    // Copies source into objFolder as strName; true when the copy was made.
+    bool Copy(const FileItem& source, const OutputFolder& objFolder, const QString& strName)
     {
-        const Status status = fncCopyFileReplacing(source, destination);
+        const Status status = fncCopyFileInto(source, objFolder, strName);
         if (status.ok()) {
             ++intCopied;
             return true;
         }
+        Fail(status);
+        return false;
+    }
+
+    // Counts a copy that could not be made.
+    void Fail(const Status& status)
+    {
         if (intFailed == 0) {
             strFirstFailure = status.message();
         }
         ++intFailed;
-        return false;
     }
 
     bool Failed() const { return intFailed > 0; }
@@ -175,10 +183,42 @@ class CopyTally
     QString strFirstFailure;
 };
 
+// Where the copies of one export go: the chosen folder, held open, and the names given so far.
+struct CopyTarget
+{
+    OutputFolder objFolder;
+    Export::OutputNames objNames;
+
+    // The name for a copy of the backed-up file strName, with strPrefix before it: never one that
+    // an earlier copy of this export got (" (2)", " (3)"... go before the extension).
+    QString NameFor(const QString& strPrefix, const QString& strName)
+    {
+        const qsizetype intDot = strName.lastIndexOf(u'.');
+        if (intDot <= 0) {
+            return objNames.Next(strPrefix + strName, QString());
+        }
+        return objNames.Next(strPrefix + strName.left(intDot), strName.mid(intDot));
+    }
+};
+
+// A folder in the way of a copy cannot be replaced: it counts as a copy that failed, and no
+// question is asked about it. True when that is so.
+bool FolderInTheWay(const OutputFolder& objFolder, const QString& strName, CopyTally& tally)
+{
+    if (objFolder.EntryAt(strName) != OutputFolder::Entry::Folder) {
+        return false;
+    }
+    tally.Fail(Status::IoError(objFolder.Child(strName).NativePath() +
+                               QStringLiteral(" is a folder and cannot be overwritten.")));
+    return true;
+}
+
 // The steps every media export takes before it copies: nothing without a profile, the refusal of
-// an encrypted one, the progress bar, the count and the folder. Gives the chosen folder, or
-// nothing when the export is over (the bar is hidden again).
-std::optional<FileItem> Begin(ExportHost& host, CountKind intCount, QStringView strNothingFound)
+// an encrypted one, the progress bar, the count and the folder, opened. Gives where the copies go,
+// or nothing when the export is over (the bar is hidden again; a folder that cannot be opened has
+// had its stop box).
+std::optional<CopyTarget> Begin(ExportHost& host, CountKind intCount, QStringView strNothingFound,
+                                QStringView strKind)
 {
     if (host.SelectedProfile() == nullptr) {
         return std::nullopt;
@@ -195,25 +235,43 @@ std::optional<FileItem> Begin(ExportHost& host, CountKind intCount, QStringView 
         host.HideProgress();
         return std::nullopt;
     }
-    std::optional<FileItem> objFolder = Dialogs().FolderPicker();
+    const std::optional<FileItem> objChosen = Dialogs().FolderPicker();
+    if (!objChosen) {
+        host.HideProgress();
+        return std::nullopt;
+    }
+    Status status;
+    std::optional<OutputFolder> objFolder = OutputFolder::Open(*objChosen, &status);
     if (!objFolder) {
         host.HideProgress();
+        CopyTally tally;
+        tally.Fail(status);
+        ShowStop(tally.FailureText(strKind, *objChosen));
+        return std::nullopt;
     }
-    return objFolder;
+    return CopyTarget{std::move(*objFolder), {}};
 }
 
-// The stored file of a manifest record in the profile folder.
+// The stored file of a manifest record in the profile folder, when the backup holds it: a regular
+// file (a FIFO, device or folder in its place counts as missing).
 std::optional<FileItem> StoredFile(const ClsBackupProfile& profile, const ClsData& record)
 {
-    return FileItem::FromPath(profile.strPath() + record.StoredFileName());
+    std::optional<FileItem> objSource =
+        FileItem::FromPath(profile.strPath() + record.StoredFileName());
+    if (!objSource || !objSource->RegularFile()) {
+        return std::nullopt;
+    }
+    return objSource;
 }
 
 void SaveMedia(ExportHost& host, const MediaExportKind& kind)
 {
-    const std::optional<FileItem> objFolder = Begin(host, kind.intCount, kind.strNothingFound);
-    if (!objFolder) {
+    std::optional<CopyTarget> target =
+        Begin(host, kind.intCount, kind.strNothingFound, kind.strKind);
+    if (!target) {
         return;
     }
+    const FileItem& objFolder = target->objFolder.Item();
     // Copies (cheap: shared data), so that nothing the host does while the loop yields can pull
     // the records or the profile away under it.
     const ClsBackupProfile profile = *host.SelectedProfile();
@@ -228,11 +286,13 @@ void SaveMedia(ExportHost& host, const MediaExportKind& kind)
         if (kind.fncTakes(record)) {
             const std::optional<FileItem> objSource = StoredFile(profile, record);
             const QString strName = fncFilenameFromPath(record.strPath());
-            if (objSource && objSource->Exists() && IsUsableName(strName)) {
-                const QString strSafeName = fncSafeFileName(strName);
-                const FileItem destination = objFolder->Child(strSafeName);
-                blnCopied = dialogue.Decide(strSafeName, fncEntryExists(destination)) &&
-                            tally.Copy(*objSource, destination);
+            if (objSource && IsUsableName(strName)) {
+                const QString strCopyName = target->NameFor(QString(), strName);
+                const OutputFolder& objInto = target->objFolder;
+                blnCopied = !FolderInTheWay(objInto, strCopyName, tally) &&
+                            dialogue.Decide(strCopyName, objInto.EntryAt(strCopyName) !=
+                                                             OutputFolder::Entry::None) &&
+                            tally.Copy(*objSource, objInto, strCopyName);
             }
             host.SetProgress(Percent(j, intUpper));
         }
@@ -240,9 +300,9 @@ void SaveMedia(ExportHost& host, const MediaExportKind& kind)
     }
     host.HideProgress();
     if (tally.Failed()) {
-        ShowStop(tally.FailureText(kind.strKind, *objFolder));
+        ShowStop(tally.FailureText(kind.strKind, objFolder));
     } else if (blnCopied) {
-        host.ShowBanner(kind.strBanner.toString(), kGotoFolder, *objFolder);
+        host.ShowBanner(kind.strBanner.toString(), kGotoFolder, objFolder);
     }
 }
 
@@ -268,7 +328,7 @@ struct RecordingCopies
     ExportHost& host;
     const ClsBackupProfile profile;
     const QList<ClsData> clsRecords;
-    const FileItem folder;
+    CopyTarget target;
     CopyTally tally;
     std::optional<FileItem> objLastCopy;  // the file copied last
 };
@@ -281,22 +341,23 @@ void CopyRecording(RecordingCopies& copies, const QString& strRecordingPath)
     if (!IsUsableName(strName)) {
         return;
     }
-    const QString strDestinationName = QStringLiteral("Recording_") + fncSafeFileName(strName);
-    const FileItem destination = copies.folder.Child(strDestinationName);
-    if (fncEntryExists(destination) && !AskYes(strDestinationName + kExistsText)) {
+    const QString strDestinationName = copies.target.NameFor(QStringLiteral("Recording_"), strName);
+    const OutputFolder& objInto = copies.target.objFolder;
+    if (FolderInTheWay(objInto, strDestinationName, copies.tally) ||
+        (objInto.EntryAt(strDestinationName) != OutputFolder::Entry::None &&
+         !AskYes(strDestinationName + kExistsText))) {
         return;
     }
     for (const ClsData& record : copies.clsRecords) {
-        bool blnFound = false;
+        std::optional<FileItem> objSource;
         if (IsRecordingRecord(record, strRecordingPath)) {
-            const std::optional<FileItem> objSource = StoredFile(copies.profile, record);
-            blnFound = objSource && objSource->Exists();
-            if (blnFound && copies.tally.Copy(*objSource, destination)) {
-                copies.objLastCopy = destination;
+            objSource = StoredFile(copies.profile, record);
+            if (objSource && copies.tally.Copy(*objSource, objInto, strDestinationName)) {
+                copies.objLastCopy = objInto.Child(strDestinationName);
             }
         }
         copies.host.Yield();
-        if (blnFound) {
+        if (objSource) {
             return;
         }
     }
@@ -360,14 +421,17 @@ void fncSaveCameraRollVideos(ExportHost& host)
 
 void fncSaveRecordings(ExportHost& host)
 {
-    const std::optional<FileItem> objFolder =
-        Begin(host, CountKind::Recordings, u"No recording found in this Backup Profile!");
-    if (!objFolder) {
+    std::optional<CopyTarget> target = Begin(
+        host, CountKind::Recordings, u"No recording found in this Backup Profile!", u"Recordings");
+    if (!target) {
         return;
     }
-    RecordingCopies copies{
-        host,        *host.SelectedProfile(), host.Manifest().clsData, *objFolder, CopyTally(),
-        std::nullopt};
+    RecordingCopies copies{host,
+                           *host.SelectedProfile(),
+                           host.Manifest().clsData,
+                           std::move(*target),
+                           CopyTally(),
+                           std::nullopt};
     const Status statusDatabase = CopyRecordings(copies);
     host.HideProgress();
 
@@ -378,7 +442,7 @@ void fncSaveRecordings(ExportHost& host)
                            statusDatabase.message());
     }
     if (copies.tally.Failed()) {
-        clsFailures.append(copies.tally.FailureText(u"Recordings", *objFolder));
+        clsFailures.append(copies.tally.FailureText(u"Recordings", copies.target.objFolder.Item()));
     }
     if (!clsFailures.isEmpty()) {
         ShowStop(clsFailures.join(u'\n'));

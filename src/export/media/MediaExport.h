@@ -15,18 +15,25 @@ class ExportHost;
 //   copy and no folder is asked for.
 // - Questions, notes and stop boxes go through the dialog seam (Dialogs()); the folder chooser too.
 // - A destination name is the last part of a path from the backup, made one name inside the chosen
-//   folder (fncSafeFileName); an item whose name is empty, "." or ".." is passed over. Nothing is
-//   written outside the chosen folder.
-// - Each copy replaces its destination as a whole or leaves it as it was (fncCopyFileReplacing).
-//   A copy that fails is not counted as made; when any copy failed, one stop box at the end says
-//   how many and why, and no banner shows.
+//   folder by OutputNames (one path component of at most 255 bytes); an item whose name is empty,
+//   "." or ".." is passed over. No two files of one export get the same name (letter case
+//   ignored): a name given before gets " (2)", " (3)"... before its extension. So the overwrite
+//   questions are only ever about entries that were in the folder before the export began.
+//   Nothing is written outside the chosen folder, which is opened once.
+// - A stored file counts only when it is a regular file: a FIFO, device or folder in its place
+//   counts as missing.
+// - Each copy replaces its destination as a whole or leaves it as it was (fncCopyFileInto). A
+//   folder under the destination's name is never replaced and asked nothing about: it counts as a
+//   copy that failed. A copy that fails is not counted as made; when any copy failed, one stop box
+//   at the end says how many and why (the system's reason: "No space left on device", ...), and
+//   no banner shows.
 // - The success banner with the action "Goto Folder" shows only when files were copied.
 namespace Export {
 
 // Copies the photos of the profile: the manifest records that fncIsMediaRecord takes as photos,
 // in manifest order, each from its stored file to the chosen folder under the last part of its
 // path. A record whose stored file the backup lacks is passed over without a word. Before a name
-// that is already in the folder is replaced, the user is asked "<name> exists, do you want to
+// that was already in the folder is replaced, the user is asked "<name> exists, do you want to
 // overwrite it?"; Yes is followed by "Do you want to overwrite all existing files?", No by "Do you
 // want to skip overwriting all existing files?", and a Yes to either answers every later such
 // question of this export. Count label: Photos; nothing to copy: the note "No photo found in this
@@ -50,7 +57,7 @@ void fncSaveCameraRollVideos(ExportHost& host);
 // column ZPATH), in the order of its rows, each as "Recording_" followed by the last part of its
 // ZPATH. A recording's stored file is that of the first record of the domain "MediaDomain" whose
 // path is the whole of ZPATH or its end after a "/" (letter case ignored) and whose stored file
-// exists; it is copied once. Before a name already in the folder is replaced the user is asked
+// exists; it is copied once. Before a name that was in the folder is replaced the user is asked
 // "Recording_<name> exists, do you want to overwrite it?", for that file alone. Count label:
 // Recordings; nothing to copy: the note "No recording found in this Backup Profile!". A recordings
 // database that cannot be opened or read ends in a stop box that says so. The banner "Recordings

@@ -234,29 +234,58 @@ TEST(MediaExport, OverwriteDialogue)
     }
 }
 
-// Two camera folders holding the same name: the second meets the copy of the first.
-TEST(MediaExport, TheSameNameInTwoFoldersIsAskedAbout)
+// Two camera folders holding the same name (every device past 9,999 photos has such pairs): both
+// arrive, the second as "IMG_0005 (2).JPG", and only a name that was in the folder before the
+// export is asked about.
+TEST(MediaExport, TheSameNameInTwoFoldersKeepsBoth)
 {
-    for (const int intAnswer : {MessageCodes::kAnswerYes, MessageCodes::kAnswerNo}) {
-        SCOPED_TRACE(intAnswer);
+    const struct
+    {
+        const char* pName;
+        bool blnEarlierFile;
+        QList<int> clsAnswers;
+        QStringList clsQuestions;
+        QByteArray bytFirst;
+    } kCases[] = {
+        {"an empty folder", false, {}, {}, "first"},
+        {"an earlier file, kept",
+         true,
+         {MessageCodes::kAnswerNo, MessageCodes::kAnswerNo},
+         {Exists(QStringLiteral("IMG_0005.JPG")), kSkipAll},
+         "earlier"},
+        {"an earlier file, replaced",
+         true,
+         {MessageCodes::kAnswerYes, MessageCodes::kAnswerNo},
+         {Exists(QStringLiteral("IMG_0005.JPG")), kOverwriteAll},
+         "first"},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pName);
         MediaFixture fixture;
         fixture.profile.AddFile("CameraRollDomain", "Media/DCIM/100APPLE/IMG_0005.JPG", "first");
         fixture.profile.AddFile("CameraRollDomain", "Media/DCIM/101APPLE/IMG_0005.JPG", "second");
+        fixture.profile.AddFile("CameraRollDomain", "Media/DCIM/102APPLE/img_0005.jpg", "third");
+        if (test.blnEarlierFile) {
+            fixture.Existing(QStringLiteral("IMG_0005.JPG"), "earlier");
+        }
         FakeExportHost& host = fixture.Host();
-        host.dtnCounts.insert(CountKind::Photos, QStringLiteral("2"));
+        host.dtnCounts.insert(CountKind::Photos, QStringLiteral("3"));
         ScriptedDialogs dialogs;
         dialogs.AnswerFolder(fixture.strOut);
-        dialogs.AnswerBox(intAnswer);
-        dialogs.AnswerBox(MessageCodes::kAnswerNo);
+        for (const int intAnswer : test.clsAnswers) {
+            dialogs.AnswerBox(intAnswer);
+        }
 
         Export::fncSavePhotos(host);
 
-        const bool blnYes = intAnswer == MessageCodes::kAnswerYes;
-        EXPECT_EQ(dialogs.MessageTexts(), (QStringList{Exists(QStringLiteral("IMG_0005.JPG")),
-                                                       blnYes ? kOverwriteAll : kSkipAll}));
-        EXPECT_EQ(fixture.Output(), (QMap<QString, QByteArray>{{QStringLiteral("IMG_0005.JPG"),
-                                                                blnYes ? "second" : "first"}}));
-        EXPECT_EQ(host.objBanner.has_value(), blnYes);
+        EXPECT_EQ(dialogs.MessageTexts(), test.clsQuestions);
+        EXPECT_EQ(fixture.Output(), (QMap<QString, QByteArray>{
+                                        {QStringLiteral("IMG_0005.JPG"), test.bytFirst},
+                                        {QStringLiteral("IMG_0005 (2).JPG"), "second"},
+                                        {QStringLiteral("img_0005 (3).jpg"), "third"},
+                                    }));
+        EXPECT_TRUE(host.objBanner.has_value());
     }
 }
 
@@ -460,7 +489,7 @@ TEST(MediaExport, AFolderThatCannotBeWrittenEndsInOneStopBox)
 }
 
 // One copy of three fails (a folder has its name): the others are made, the stop box tells of the
-// one, and no banner shows.
+// one, no question is asked about the folder, which cannot be replaced, and no banner shows.
 TEST(MediaExport, AFailedCopyIsToldAndNotCounted)
 {
     MediaFixture fixture;
@@ -473,19 +502,16 @@ TEST(MediaExport, AFailedCopyIsToldAndNotCounted)
     host.dtnCounts.insert(CountKind::Photos, QStringLiteral("3"));
     ScriptedDialogs dialogs;
     dialogs.AnswerFolder(fixture.strOut);
-    dialogs.AnswerBox(MessageCodes::kAnswerYes);
-    dialogs.AnswerBox(MessageCodes::kAnswerNo);
 
     Export::fncSavePhotos(host);
 
     const QStringList clsTexts = dialogs.MessageTexts();
-    ASSERT_EQ(clsTexts.size(), 3);
-    EXPECT_EQ(clsTexts[0], Exists(QStringLiteral("IMG_0002.JPG")));
-    EXPECT_TRUE(clsTexts[2].startsWith(
-        QStringLiteral("Photos extraction is incomplete: 1 of 3 files could not be copied into ") +
-        fixture.OutFolder().NativePath() + QStringLiteral(".\n") + fixture.strOut +
-        QStringLiteral("IMG_0002.JPG: ")))
-        << clsTexts[2].toStdString();
+    ASSERT_EQ(clsTexts.size(), 1);
+    EXPECT_EQ(clsTexts[0],
+              QStringLiteral("Photos extraction is incomplete: 1 of 3 files could not "
+                             "be copied into ") +
+                  fixture.OutFolder().NativePath() + QStringLiteral(".\n") + fixture.strOut +
+                  QStringLiteral("IMG_0002.JPG is a folder and cannot be overwritten."));
     EXPECT_EQ(dialogs.Questions().last().intCode, 16);
     const QMap<QString, QByteArray> dtnOutput = fixture.Output();
     EXPECT_EQ(dtnOutput.keys(),

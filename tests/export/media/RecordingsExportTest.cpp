@@ -75,7 +75,7 @@ TEST(RecordingsExport, EachRowFindsItsRecordingByItsWholePath)
                                     {QStringLiteral("Recording_b.m4a"), "B"},
                                     {QStringLiteral("Recording_f.m4a"), "F1"},
                                     {QStringLiteral("Recording_Straße 1.m4a"), "S"},
-                                    {QStringLiteral("Recording_A.M4A"), "A"},
+                                    {QStringLiteral("Recording_A (2).M4A"), "A"},
                                 }));
     ASSERT_EQ(dialogs.Questions().size(), 1) << "only the folder is asked for";
     EXPECT_EQ(dialogs.intUnanswered, 0);
@@ -85,13 +85,14 @@ TEST(RecordingsExport, EachRowFindsItsRecordingByItsWholePath)
     EXPECT_EQ(host.objBanner->strAction, QStringLiteral("Goto Folder"));
     // The last file copied, not the destination of the last row, which holds nothing.
     EXPECT_EQ(host.objBanner->objTarget,
-              fixture.OutFolder().Child(QStringLiteral("Recording_A.M4A")));
+              fixture.OutFolder().Child(QStringLiteral("Recording_A (2).M4A")));
     EXPECT_FALSE(host.blnProgressVisible);
 }
 
 // Three rows, the second missing from the backup and the third the same recording as the first.
-// Each existing name is asked about once, for that file alone; the question comes before the
-// backup is searched.
+// Each name that was in the folder before the export is asked about once, for that file alone;
+// the question comes before the backup is searched. The third row gets a name of its own (no two
+// rows share one, letter case ignored), which was not there before: no question.
 TEST(RecordingsExport, AskedBeforeEachExistingFile)
 {
     constexpr int Y = MessageCodes::kAnswerYes;
@@ -106,13 +107,12 @@ TEST(RecordingsExport, AskedBeforeEachExistingFile)
         QList<int> clsAnswers;
         QStringList clsQuestions;
         QByteArray bytA;
-        bool blnBanner;
     };
 
     const Case cases[] = {
-        {"the first copy is met again and kept", false, {Y, N}, {qm, qa}, "A", true},
-        {"declined first, replaced later", true, {N, Y, Y}, {qa, qm, qa}, "A", true},
-        {"all declined", true, {N, N, N}, {qa, qm, qa}, "old", false},
+        {"a new name is not asked about", false, {N}, {qm}, "A"},
+        {"an earlier file declined", true, {N, N}, {qa, qm}, "old"},
+        {"an earlier file replaced", true, {Y, N}, {qa, qm}, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +143,9 @@ TEST(RecordingsExport, AskedBeforeEachExistingFile)
         EXPECT_EQ(dialogs.intUnanswered, 0);
         EXPECT_EQ(fixture.Output(),
                   (QMap<QString, QByteArray>{{QStringLiteral("Recording_a.m4a"), c.bytA},
+                                             {QStringLiteral("Recording_a (2).m4a"), "A"},
                                              {QStringLiteral("Recording_missing.m4a"), "old"}}));
-        EXPECT_EQ(host.objBanner.has_value(), c.blnBanner);
+        EXPECT_TRUE(host.objBanner.has_value());
         EXPECT_EQ(host.clsProgressValues, (QList<int>{0, 0, 33, 66}));
     }
 }
