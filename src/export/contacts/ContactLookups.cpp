@@ -24,18 +24,55 @@ const QString kEntriesSql = QStringLiteral(
 
 }  // namespace
 
+void ContactLookups::Report(const Status& status) const
+{
+    if (objFailures != nullptr) {
+        objFailures->Add(status);
+    }
+}
+
 RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64 intContact)
 {
     if (!objQuery.blnTried) {
         objQuery.blnTried = true;
         // Compiled with NULL, which matches nothing, so the first run costs nothing.
         objQuery.objCursor = objDatabase.SQLSelect(strSql, {QVariant()});
+        // A table or column the address book lacks means no such values; anything else failed.
+        if (!objQuery.objCursor.has_value() &&
+            objDatabase.status().code() != Status::Code::Unsupported) {
+            Report(objDatabase.status());
+            objQuery.blnTried = false;
+        }
     }
-    if (!objQuery.objCursor.has_value() || !objQuery.objCursor->Requery({intContact}) ||
-        objQuery.objCursor->EndOfFile()) {
+    if (!objQuery.objCursor.has_value()) {
         return nullptr;
     }
-    return &*objQuery.objCursor;
+    if (!objQuery.objCursor->Requery({intContact})) {
+        Report(objQuery.objCursor->status());
+        return nullptr;
+    }
+    return objQuery.objCursor->EndOfFile() ? nullptr : &*objQuery.objCursor;
+}
+
+template <typename Row>
+void ContactLookups::ReadRows(Query& objQuery, const QString& strSql, qint64 intContact,
+                              QList<Row>& clsRows,
+                              const std::function<Row(const RecordCursor&)>& fncRow)
+{
+    RecordCursor* objCursor = Run(objQuery, strSql, intContact);
+    if (objCursor == nullptr) {
+        return;
+    }
+    for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+        if (clsRows.size() >= kMostValuesPerContact) {
+            Report(Status::Unsupported(
+                QStringLiteral("The address book gives more than %1 values for one contact.")
+                    .arg(kMostValuesPerContact)));
+            return;
+        }
+        clsRows.append(fncRow(*objCursor));
+    }
+    Report(objCursor->status());
 }
 
 void ContactLookups::LoadContact(std::optional<qint64> intContact)
@@ -50,28 +87,17 @@ void ContactLookups::LoadContact(std::optional<qint64> intContact)
     if (!intContact.has_value()) {
         return;
     }
-    if (RecordCursor* objCursor = Run(objMultiValues, kMultiValuesSql, *intContact)) {
-        const int intProperty = objCursor->ColumnIndex(QStringLiteral("property"));
-        const int intLabel = objCursor->ColumnIndex(QStringLiteral("label"));
-        const int intValue = objCursor->ColumnIndex(QStringLiteral("value"));
-        for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
-            clsMultiValues.append(MultiValue{objCursor->FieldAt(intProperty).IntegerValue(),
-                                             objCursor->FieldAt(intLabel).StringValue(),
-                                             objCursor->FieldAt(intValue).StringValue()});
-        }
-    }
-    if (RecordCursor* objCursor = Run(objEntries, kEntriesSql, *intContact)) {
-        const int intParent = objCursor->ColumnIndex(QStringLiteral("parent_id"));
-        const int intKey = objCursor->ColumnIndex(QStringLiteral("key"));
-        const int intValue = objCursor->ColumnIndex(QStringLiteral("value"));
-        const int intLowered = objCursor->ColumnIndex(QStringLiteral("lowered"));
-        for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
-            clsEntries.append(Entry{objCursor->FieldAt(intParent).IntegerValue(),
-                                    objCursor->FieldAt(intKey).StringValue(),
-                                    objCursor->FieldAt(intValue).StringValue(),
-                                    objCursor->FieldAt(intLowered).StringValue()});
-        }
-    }
+    ReadRows<MultiValue>(
+        objMultiValues, kMultiValuesSql, *intContact, clsMultiValues,
+        [](const RecordCursor& objCursor) {
+            // The columns of the query, in its order.
+            return MultiValue{objCursor.IntegerAt(0), objCursor.StringAt(1), objCursor.StringAt(2)};
+        });
+    ReadRows<Entry>(objEntries, kEntriesSql, *intContact, clsEntries,
+                    [](const RecordCursor& objCursor) {
+                        return Entry{objCursor.IntegerAt(0), objCursor.StringAt(1),
+                                     objCursor.StringAt(2), objCursor.StringAt(3)};
+                    });
 }
 
 QString ContactLookups::EntryOf(qint64 intParent, const QString& strKey) const

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+#include "export/SingleFileExport.h"
 #include "platform/SqlDatabase.h"
 
 class CursorField;
@@ -41,12 +43,22 @@ struct ContactAddress
 // when a query cannot run on this address book (a table or column missing): such a query is not
 // tried again.
 //
-// Borrows objDatabase, which must stay connected while the object lives; the statements are
-// released with it. Not for use by two threads.
+// A query that fails for a contact (a damaged page of a table or of its index, a walk that breaks
+// off part-way, more values for one contact than kMostValuesPerContact) leaves the contact with
+// what was read before the failure, and is reported to the export's failures, once per failure.
+//
+// Borrows objDatabase, which must stay connected while the object lives, and objFailures (when
+// given); the statements are released with the object. Not for use by two threads.
 class ContactLookups
 {
   public:
-    explicit ContactLookups(SqlDatabase& objDatabase) : objDatabase(objDatabase) {}
+    // The most multi-values, and the most entries, read for one contact: a real contact has some
+    // dozens, and a table that gives more (a view without end, say) would otherwise fill memory.
+    static constexpr qsizetype kMostValuesPerContact = 10000;
+
+    explicit ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures = nullptr)
+        : objDatabase(objDatabase), objFailures(objFailures)
+    {}
 
     // The value of the contact's first entry whose key name, in lower case, is strKey ("url", for
     // instance), whatever the multi-value it belongs to.
@@ -91,8 +103,17 @@ class ContactLookups
     };
 
     // Runs the query for the contact and gives the cursor on its first row, or nullptr when the
-    // query cannot run or gives no row.
+    // query cannot run or gives no row (a failure reported).
     RecordCursor* Run(Query& objQuery, const QString& strSql, qint64 intContact);
+
+    // Reads every row of the query for the contact into clsRows with fncRow, reporting a walk
+    // that breaks off or gives too many rows.
+    template <typename Row>
+    void ReadRows(Query& objQuery, const QString& strSql, qint64 intContact, QList<Row>& clsRows,
+                  const std::function<Row(const RecordCursor&)>& fncRow);
+
+    // Reports a failed lookup, when the export listens.
+    void Report(const Status& status) const;
 
     // Reads the multi-values and entries of the contact, unless they are those read last.
     void LoadContact(std::optional<qint64> intContact);
@@ -101,6 +122,7 @@ class ContactLookups
     QString EntryOf(qint64 intParent, const QString& strKey) const;
 
     SqlDatabase& objDatabase;
+    LookupFailures* objFailures;
     Query objMultiValues;
     Query objEntries;
 

@@ -57,7 +57,8 @@ void fncSaveContacts(ExportHost& objHost)
     }
     objPlan.fncBeginRows = [blnCsv](const ExportRows& rows, ExportRowWriter* fncWriteRow) {
         const auto objColumns = std::make_shared<const ContactColumns>(rows.objCursor);
-        const auto objLookups = std::make_shared<ContactLookups>(rows.objDatabase);
+        const auto objLookups =
+            std::make_shared<ContactLookups>(rows.objDatabase, &rows.objLookupFailures);
         *fncWriteRow = [blnCsv, objColumns, objLookups, &rows](TextWriter& objWriter) {
             if (blnCsv) {
                 fncWriteContactCsvLine(rows.objCursor, *objColumns, *objLookups, objWriter);

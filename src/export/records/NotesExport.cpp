@@ -1,11 +1,16 @@
 #include "export/records/NotesExport.h"
 
+#include <QStringList>
+
 #include "backup/DataCounts.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
+#include "export/OutputNames.h"
 #include "export/SingleFileExport.h"
 #include "platform/DateTime.h"
+#include "platform/Dialogs.h"
 #include "platform/FileItem.h"
+#include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
@@ -30,24 +35,51 @@ struct NoteColumns
     int intModified = -1;
 };
 
-// Writes the page of the note on which objCursor stands into objFolder, unless it gets none. Gives
-// the page when it was written; nothing when the note gets no page, and nothing with *status set
-// when the page could not be written (a stop box said why).
-std::optional<FileItem> WritePage(const RecordCursor& objCursor, const NoteColumns& columns,
-                                  const FileItem& objFolder, Status* status)
+// Where the pages of one export go, the names given so far, and the pages that failed.
+struct NotePages
+{
+    OutputFolder objFolder;
+    OutputNames objNames;
+    qint64 intTried = 0;
+    qint64 intFailed = 0;
+    Status objFirstFailure;
+    std::optional<FileItem> objLastPage;
+
+    void Fail(const Status& status)
+    {
+        if (intFailed == 0) {
+            objFirstFailure = status;
+        }
+        ++intFailed;
+    }
+};
+
+// Writes the page of the note on which objCursor stands, unless it gets none: the page's name is
+// asked about when it was in the folder before; a page that cannot be written, or a folder under
+// its name, counts as failed and the export goes on.
+void WritePage(const RecordCursor& objCursor, const NoteColumns& columns, NotePages& pages)
 {
     const std::optional<QString> strName =
         fncNoteFileName(objCursor.FieldAt(columns.intNumber).StringValue());
     if (!strName.has_value()) {
-        return std::nullopt;
+        return;
     }
-    const FileItem objPage = objFolder.Child(*strName);
+    // "Note_<n>" and ".html": two notes of one number get " (2)"... as every export's files do.
+    const QString strPageName = pages.objNames.Next(strName->chopped(5), strName->right(5));
+    const FileItem objPage = pages.objFolder.Child(strPageName);
+    ++pages.intTried;
+    if (pages.objFolder.EntryAt(strPageName) == OutputFolder::Entry::Folder) {
+        pages.Fail(Status::IoError(objPage.NativePath() +
+                                   QStringLiteral(" is a folder and cannot be overwritten.")));
+        return;
+    }
     if (fncAskOutput(objPage, OutputNaming::FileName) != OutputAnswer::Write) {
-        return std::nullopt;
+        --pages.intTried;
+        return;
     }
     // A writer that could not create its file writes nothing and reports why when closed.
     TextWriter objWriter;
-    if (objWriter.Create(objPage).ok()) {
+    if (objWriter.Create(pages.objFolder, strPageName).ok()) {
         objWriter.WriteBytes(TextWriter::ByteOrderMark());
         objWriter.WriteBytes(
             fncNotePage(objCursor.FieldAt(columns.intTitle).StringValue(),
@@ -55,12 +87,11 @@ std::optional<FileItem> WritePage(const RecordCursor& objCursor, const NoteColum
                         fncNoteTimeText(objCursor.FieldAt(columns.intCreated).IntegerValue()),
                         fncNoteTimeText(objCursor.FieldAt(columns.intModified).IntegerValue())));
     }
-    *status = objWriter.Close();
-    if (!status->ok()) {
-        fncShowUnwritable(*status);
-        return std::nullopt;
+    if (const Status status = objWriter.Close(); !status.ok()) {
+        pages.Fail(status);
+        return;
     }
-    return objPage;
+    pages.objLastPage = objPage;
 }
 
 // The steps between the progress bar and the banner. Gives the last page written, or nothing when
@@ -70,6 +101,12 @@ std::optional<FileItem> WritePages(ExportHost& objHost)
     const std::optional<FileItem> objFolder =
         fncAskExportFolder(objHost, CountKind::Notes, kNoneFoundText);
     if (!objFolder.has_value()) {
+        return std::nullopt;
+    }
+    Status objOpenStatus;
+    std::optional<OutputFolder> objChosen = OutputFolder::Open(*objFolder, &objOpenStatus);
+    if (!objChosen.has_value()) {
+        fncShowUnwritable(objOpenStatus);
         return std::nullopt;
     }
     SqlDatabase objDatabase;
@@ -90,26 +127,33 @@ std::optional<FileItem> WritePages(ExportHost& objHost)
     columns.intCreated = objCursor->ColumnIndex(QStringLiteral("ZCREATIONDATE"));
     columns.intModified = objCursor->ColumnIndex(QStringLiteral("ZMODIFICATIONDATE"));
 
-    std::optional<FileItem> objLastPage;
+    NotePages pages{std::move(*objChosen), {}, 0, 0, Status(), std::nullopt};
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
     while (!objCursor->EndOfFile()) {
-        Status status;
-        if (std::optional<FileItem> objPage = WritePage(*objCursor, columns, *objFolder, &status)) {
-            objLastPage = std::move(objPage);
-        } else if (!status.ok()) {
-            return std::nullopt;
-        }
+        WritePage(*objCursor, columns, pages);
         objCursor->MoveNext();
         objHost.SetProgress(fncExportProgress(intRowIndex, intRowCount));
         ++intRowIndex;
         objHost.Yield();
     }
+    QStringList clsFailures;
     if (!objCursor->status().ok()) {
-        fncShowUnreadable(kUnreadableText, objCursor->status());
+        clsFailures.append(kUnreadableText + QStringLiteral("\n\n") +
+                           objCursor->status().message());
+    }
+    if (pages.intFailed > 0) {
+        clsFailures.append(QStringLiteral("%1 of %2 note pages could not be written.\n\n%3")
+                               .arg(pages.intFailed)
+                               .arg(pages.intTried)
+                               .arg(pages.objFirstFailure.message()));
+    }
+    if (!clsFailures.isEmpty()) {
+        Dialogs().MessageBox(clsFailures.join(QStringLiteral("\n\n")), MessageCodes::kIconStop,
+                             QString());
         return std::nullopt;
     }
-    return objLastPage;
+    return pages.objLastPage;
 }
 
 }  // namespace

@@ -26,14 +26,17 @@ QByteArray fncNotePage(const QString& strTitle, const QString& strContent,
 
 // Writes every note of the selected profile that has a body as a page of its own, "Note_" + its
 // number + ".html", into a folder that the user chooses, in the order of the database: the UTF-8
-// byte-order mark, then fncNotePage. A page whose name is taken is written only when the user
-// answers Yes to "Note_<n>.html exists, do you want to overwrite it?"; a note that gets no page
-// (declined, or whose number is no whole number) still moves the progress bar.
+// byte-order mark, then fncNotePage. Two notes of one number do not share a page: the second gets
+// "Note_<n> (2).html" (OutputNames). A page whose name was in the folder before is written only
+// when the user answers Yes to "Note_<n>.html exists, do you want to overwrite it?"; a note that
+// gets no page (declined, or whose number is no whole number) still moves the progress bar.
 //
 // Nothing happens without a selected profile; an encrypted profile is refused with a stop box; a
 // count not above 0, or a query without rows, gives "No note found in this Backup Profile!". A
-// notes database that cannot be read, or a page that cannot be written, ends the export with a
-// stop box and no banner (the pages written before stay, each whole). Otherwise the banner "Notes
+// notes database that cannot be opened or queried ends the export with a stop box. A page that
+// cannot be written, or that a folder stands in the way of, does not stop the others: they are
+// written, and the export ends with a stop box that says how many pages failed and why (with the
+// database's failure when its rows broke off), never the banner. Otherwise the banner "Notes
 // extraction is completed successfully." shows when at least one page was written, pointing at the
 // last one.
 void fncSaveNotes(ExportHost& objHost);

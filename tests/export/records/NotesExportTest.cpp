@@ -1,10 +1,12 @@
 // The notes export: whole pages compared byte for byte in a pinned locale and zone, one question
 // per page that is in the way, and the notes that get no page.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <csignal>
 
 #include "backup/DataCounts.h"
 #include "export/records/NotesExport.h"
@@ -152,26 +154,61 @@ TEST(NotesExport, EveryPageDeclinedShowsNoBanner)
     EXPECT_FALSE(world.objHost.blnProgressVisible);
 }
 
-// A folder in the way of one page: a stop box for it, the other pages are written.
-TEST(NotesExport, FolderInTheWayOfOnePageSkipsItAlone)
+// A page that cannot be written does not stop the others: a folder in the way of one (which is
+// not asked about), or a page longer than the file-size limit (the system's reason is given). The
+// others are written, and a stop box says how many failed and why instead of the banner.
+TEST(NotesExport, APageThatFailsLeavesTheOthersAndEndsInAStopBox)
 {
-    World world;
-    RecordsFixtures::UseDatabase(world, BackupDatabases::kNotes, RecordsFixtures::kNotes);
-    const QString strBlocked = world.OutputPath(QStringLiteral("Note_12.html"));
-    ASSERT_TRUE(QDir().mkdir(strBlocked));
-    world.objDialogs.AnswerFolder(world.objOutput.path());
+    const QString strFolderText = QStringLiteral(" is a folder and cannot be overwritten.");
 
-    Export::fncSaveNotes(world.objHost);
+    const struct
+    {
+        const char* pName;
+        bool blnFolder;
+        QString strReason;
+    } kCases[] = {
+        {"a folder in the way", true, strFolderText},
+        {"too large for the file-size limit", false,
+         QStringLiteral(": Writing failed: File too large")},
+    };
 
-    EXPECT_EQ(world.Script(),
-              QStringList({QStringLiteral("folder"),
-                           Box(16, strBlocked + QStringLiteral(" is a folder and cannot be "
-                                                               "overwritten. Nothing was "
-                                                               "written."))}));
-    EXPECT_TRUE(QFileInfo(strBlocked).isDir());
-    EXPECT_TRUE(QFileInfo::exists(world.OutputPath(QStringLiteral("Note_3.html"))));
-    EXPECT_TRUE(QFileInfo::exists(world.OutputPath(QStringLiteral("Note_7.html"))));
-    EXPECT_EQ(world.objHost.intBanners, 1);
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pName);
+        World world;
+        // The page of note 12 takes 20 KB, the others far less.
+        const QByteArray bytSql =
+            QByteArray(RecordsFixtures::kNotes) +
+            "UPDATE ZNOTEBODY SET ZCONTENT = printf('%.*c', 20000, 'x') WHERE Z_PK = 4;";
+        RecordsFixtures::UseDatabase(world, BackupDatabases::kNotes, bytSql.constData());
+        const QString strBlocked = world.OutputPath(QStringLiteral("Note_12.html"));
+        if (test.blnFolder) {
+            ASSERT_TRUE(QDir().mkdir(strBlocked));
+        }
+        world.objDialogs.AnswerFolder(world.objOutput.path());
+
+        rlimit objOld{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &objOld), 0);
+        const auto fncOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit objSmall = objOld;
+        objSmall.rlim_cur = test.blnFolder ? objOld.rlim_cur : 8 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &objSmall), 0);
+        Export::fncSaveNotes(world.objHost);
+        setrlimit(RLIMIT_FSIZE, &objOld);
+        std::signal(SIGXFSZ, fncOldHandler);
+
+        EXPECT_EQ(
+            world.Script(),
+            QStringList({QStringLiteral("folder"),
+                         Box(16, QStringLiteral("1 of 3 note pages could not be written.\n\n") +
+                                     strBlocked + test.strReason)}));
+        EXPECT_EQ(QFileInfo(strBlocked).isDir(), test.blnFolder);
+        EXPECT_EQ(QFileInfo::exists(strBlocked), test.blnFolder) << "no partial page";
+        EXPECT_TRUE(QFileInfo::exists(world.OutputPath(QStringLiteral("Note_3.html"))));
+        EXPECT_TRUE(QFileInfo::exists(world.OutputPath(QStringLiteral("Note_7.html"))));
+        EXPECT_EQ(QDir(world.objOutput.path()).entryList(QDir::Hidden | QDir::Files).size(), 2);
+        EXPECT_EQ(world.objHost.intBanners, 0);
+        EXPECT_FALSE(world.objHost.blnProgressVisible);
+    }
 }
 
 // A body of 5 MB goes into its page whole.
@@ -247,9 +284,9 @@ TEST(NotesExport, TimesCountSignedSecondsFrom2001)
               QStringLiteral("Friday, 1 January 2100 01:00:00 CET"));
 }
 
-// A page that cannot be written (here the chosen folder has gone) ends the export with a stop box
-// that says why, after the first note; no banner.
-TEST(NotesExport, PageThatCannotBeWrittenEndsWithStopBox)
+// A chosen folder that cannot be opened (here it has gone) ends the export with a stop box that
+// says why, before anything is read; no banner.
+TEST(NotesExport, AChosenFolderThatIsGoneEndsWithStopBox)
 {
     World world;
     RecordsFixtures::UseDatabase(world, BackupDatabases::kNotes, RecordsFixtures::kNotes);
@@ -258,13 +295,10 @@ TEST(NotesExport, PageThatCannotBeWrittenEndsWithStopBox)
 
     Export::fncSaveNotes(world.objHost);
 
-    const QStringList clsScript = world.Script();
-    ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        clsScript.at(1).startsWith(Box(16, QStringLiteral("The file could not be written."))))
-        << clsScript.at(1).toStdString();
-    EXPECT_TRUE(clsScript.at(1).contains(QStringLiteral("Note_3.html")))
-        << clsScript.at(1).toStdString();
+    EXPECT_EQ(world.Script(),
+              QStringList({QStringLiteral("folder"),
+                           Box(16, QStringLiteral("The file could not be written.\n\n") + strGone +
+                                       QStringLiteral(": No such file or directory"))}));
     EXPECT_FALSE(QFileInfo::exists(strGone));
     EXPECT_EQ(world.objHost.clsProgressValues, QList<int>{0});
     EXPECT_EQ(world.objHost.intBanners, 0);
