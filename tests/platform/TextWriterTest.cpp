@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -7,11 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "platform/FileItem.h"
 #include "platform/TextWriter.h"
 #include "support/FailingDevice.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace {
 
@@ -156,14 +155,12 @@ TEST(TextWriter, AFullDiskFailsTheCloseAndKeepsTheOldFile)
     TextWriter writer;
     ASSERT_TRUE(writer.Create(*FileItem::FromPath(path)).ok());
     writer.Write(QString(400, u'x'));
-    // Every process, root's too, is held to its file-size limit: the disk "fills" at 64 bytes.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{64, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const Status closed = writer.Close();
-    const rlimit noLimit{RLIM_INFINITY, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &noLimit);
-    std::signal(SIGXFSZ, SIG_DFL);
+    // The disk "fills" at 64 bytes.
+    Status closed;
+    {
+        const ScopedFileSizeLimit objLimit(64);
+        closed = writer.Close();
+    }
     EXPECT_EQ(closed.code(), Status::Code::IoError);
     // The system's own words for the failure, with the file's name.
     EXPECT_EQ(closed.message(), path + QStringLiteral(": Writing failed: File too large"));

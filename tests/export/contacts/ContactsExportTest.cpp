@@ -2,18 +2,17 @@
 // compared byte for byte on a small address book of awkward contacts, and every way the export
 // ends.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <functional>
 
 #include "backup/DataCounts.h"
 #include "export/contacts/ContactsExport.h"
 #include "export/contacts/ContactsFixtures.h"
 #include "support/FolderListing.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace {
 
@@ -563,15 +562,10 @@ TEST(ContactsExport, ACardThatCannotBeWrittenEndsWithStopBox)
     world.AnswerFormatAndFolder(QStringLiteral("VCards"));
     const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
 
-    rlimit objOld{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &objOld), 0);
-    const auto fncOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit objSmall = objOld;
-    objSmall.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &objSmall), 0);
-    Export::fncSaveContacts(world.objHost);
-    setrlimit(RLIMIT_FSIZE, &objOld);
-    std::signal(SIGXFSZ, fncOldHandler);
+    {
+        const ScopedFileSizeLimit objLimit(4096);
+        Export::fncSaveContacts(world.objHost);
+    }
 
     const QStringList clsScript = world.Script();
     ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();

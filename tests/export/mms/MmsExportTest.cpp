@@ -10,6 +10,7 @@
 #include "backup/DataCounts.h"
 #include "export/mms/MessageFilesFixture.h"
 #include "export/mms/MmsExport.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace {
 
@@ -213,15 +214,10 @@ TEST(MmsExport, CopyThatFailsLeavesNoLineAndNoBanner)
                   QByteArray(64 * 1024, 'j'));
     world.objDialogs.AnswerFolder(world.objOutput.path());
 
-    rlimit objOld{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &objOld), 0);
-    const auto fncOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit objSmall = objOld;
-    objSmall.rlim_cur = 8 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &objSmall), 0);
-    Export::fncSaveMMSSent(world.objHost);
-    setrlimit(RLIMIT_FSIZE, &objOld);
-    std::signal(SIGXFSZ, fncOldHandler);
+    {
+        const ScopedFileSizeLimit objLimit(8 * 1024);
+        Export::fncSaveMMSSent(world.objHost);
+    }
 
     QByteArray bytExpected = kNewSent;
     bytExpected.replace("<img src='MMS_Sent_Data/6.jpeg' /></br>", "");

@@ -11,6 +11,7 @@
 #include "backup/DataCounts.h"
 #include "export/records/NotesExport.h"
 #include "export/records/RecordsFixtures.h"
+#include "support/ScopedFileSizeLimit.h"
 
 namespace {
 
@@ -186,15 +187,10 @@ TEST(NotesExport, APageThatFailsLeavesTheOthersAndEndsInAStopBox)
         }
         world.objDialogs.AnswerFolder(world.objOutput.path());
 
-        rlimit objOld{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &objOld), 0);
-        const auto fncOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit objSmall = objOld;
-        objSmall.rlim_cur = test.blnFolder ? objOld.rlim_cur : 8 * 1024;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &objSmall), 0);
-        Export::fncSaveNotes(world.objHost);
-        setrlimit(RLIMIT_FSIZE, &objOld);
-        std::signal(SIGXFSZ, fncOldHandler);
+        {
+            const ScopedFileSizeLimit objLimit(test.blnFolder ? RLIM_INFINITY : 8 * 1024);
+            Export::fncSaveNotes(world.objHost);
+        }
 
         EXPECT_EQ(
             world.Script(),
