@@ -1,6 +1,11 @@
 #include "app/App.h"
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+#include "platform/ProcessSignals.h"
+
+App::App(int& argc, char** argv) : QApplication(argc, argv)
+{
+    fncFailWritesPastFileSizeLimit();
+}
 
 int App::MajorVersion()
 {
