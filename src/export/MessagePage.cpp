@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 #include "backup/TextEscaping.h"
+#include "export/PagePolicy.h"
 
 namespace Export {
 
@@ -86,7 +87,9 @@ qsizetype RowSpace(const QString& strDateTime, const QString& strParty, const QS
 
 QByteArray fncMessagePageHeader(const QString& strTitle, const QString& strTableAttributes)
 {
-    QByteArray bytHeader = QByteArrayLiteral("<html><head><title>");
+    QByteArray bytHeader = QByteArrayLiteral("<html><head>");
+    bytHeader += kPagePolicyElement;
+    bytHeader += QByteArrayLiteral("<title>");
     AppendUtf8(bytHeader, strTitle);
     bytHeader += QByteArrayLiteral("</title></head><body><table ");
     AppendUtf8(bytHeader, strTableAttributes);

@@ -19,7 +19,8 @@ namespace Export {
 // the To column, a sent message the other way round.
 enum class MessageDirection { Received, Sent };
 
-// The first line of a message page, CR LF included: the title, the table with the given attributes
+// The first line of a message page, CR LF included: the head with the page's script policy
+// (kPagePolicyElement) and the title, the table with the given attributes
 // (inserted as they stand, for example "border=0") and its head row of four left-aligned cells.
 QByteArray fncMessagePageHeader(const QString& strTitle, const QString& strTableAttributes);
 

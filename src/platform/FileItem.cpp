@@ -134,17 +134,6 @@ Status FileItem::Delete() const
     return Status::OK();
 }
 
-Status FileItem::CopyFileTo(const FileItem& destination) const
-{
-    std::error_code error;
-    std::filesystem::copy_file(FsPath(strPath), FsPath(destination.strPath),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        return Status::IoError(FsMessage(destination.strPath, error));
-    }
-    return Status::OK();
-}
-
 std::unique_ptr<QFile> FileItem::OpenForReading(Status* status) const
 {
     Status objIgnored;

@@ -57,10 +57,6 @@ class FileItem
     // Deletes this file, or this folder with everything in it. Ok when nothing is left.
     Status Delete() const;
 
-    // Copies this file onto destination, replacing a file that is there. The kernel copies the
-    // bytes.
-    Status CopyFileTo(const FileItem& destination) const;
-
     // Opens this file for reading without ever waiting. Links are followed, and what the path leads
     // to must be a regular file: a FIFO, device, socket or folder is refused before anything is
     // read from it, and opening never blocks (a FIFO without a writer included). Gives the open

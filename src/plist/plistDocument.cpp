@@ -3,7 +3,6 @@
 #include <plist/plist.h>
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -75,6 +74,18 @@ std::optional<QByteArray> XmlToBinary(const QByteArray& bytXml)
     QByteArray bytBinary(pBinary, static_cast<qsizetype>(intLength));
     plist_to_bin_free(pBinary);
     return bytBinary;
+}
+
+// "Could not save <path>: <reason>", the reason taken from the message of the writer, which names
+// the file first.
+QString SaveFailure(const QString& strPath, const QString& strWriterMessage)
+{
+    QStringView strReason = strWriterMessage;
+    if (strReason.startsWith(strPath)) {
+        strReason = strReason.mid(strPath.size());
+        strReason = strReason.startsWith(u": ") ? strReason.mid(2) : strReason.trimmed();
+    }
+    return QStringLiteral("Could not save ") + strPath + QStringLiteral(": ") + strReason;
 }
 
 using plistText::IsContainer;
@@ -200,17 +211,20 @@ void plist::Save(bool blnCleanup)
         }
     }
     if (blnReady) {
-        // The new content goes to a temporary file beside the target, which replaces the target
-        // only once it is written whole. Unbuffered: QSaveFile would commit a file whose buffered
-        // bytes failed to reach the disk, while a short direct write shows here.
-        QSaveFile objFile(savePath ? savePath->NativePath() : QString());
-        if (!savePath || !objFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // The new content goes to a hidden file beside the target, which takes the target's name
+        // only once it is written whole: the entry of that name is replaced, a link there
+        // included, and nothing is ever written through a link.
+        TextWriter objWriter;
+        if (!savePath || !objWriter.Create(*savePath).ok()) {
             error = true;
             errorMessage = QStringLiteral("Could not open file for saving");
-        } else if (objFile.write(bytContent) != bytContent.size() || !objFile.commit()) {
-            error = true;
-            errorMessage = QStringLiteral("Could not save ") + savePath->NativePath() +
-                           QStringLiteral(": ") + objFile.errorString();
+        } else {
+            objWriter.WriteBytes(bytContent);
+            const Status status = objWriter.Close();
+            if (!status.ok()) {
+                error = true;
+                errorMessage = SaveFailure(savePath->NativePath(), status.message());
+            }
         }
     }
     if (blnCleanup) {

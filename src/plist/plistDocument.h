@@ -57,11 +57,15 @@ class plist
 
     // Writes the document to savePath: the header lines, the root's entries (Write at depth 1),
     // then "</dict>" and "</plist>", in UTF-8 with line feeds. A document read from a binary file
-    // is written in binary form (libplist converts the XML text). The file is replaced only once
-    // the new content is written whole; on any failure it stays as it was, error is set and
-    // errorMessage says why ("Could not open file for saving" when the file cannot be made,
-    // "Could not convert the document to a binary property list" when libplist refuses the text).
-    // Never clears error. Then, when blnCleanup is true, runs Cleanup.
+    // is written in binary form (libplist converts the XML text). The content goes into a new
+    // hidden file in the same folder, which takes the file's name only once it is written whole:
+    // the entry of that name is replaced itself (a symbolic link there by the file; nothing is
+    // written where it points), and the new file gets the usual mode (0666 less the umask). On any
+    // failure the entry stays as it was, no hidden file is left, error is set and errorMessage
+    // says why ("Could not open file for saving" when no file can be made in the folder, "Could
+    // not save <path>: <reason>" when writing it or putting it in place fails, "Could not convert
+    // the document to a binary property list" when libplist refuses the text). Never clears
+    // error. Then, when blnCleanup is true, runs Cleanup.
     virtual void Save(bool blnCleanup);
 
     // Save(false).

@@ -152,7 +152,9 @@ TEST(MessageExport, RowWriterSeesItsRowDatabaseAndDataFolder)
     EXPECT_EQ(
         ReadFile(world.OutputPath(QStringLiteral("MMS_Received_Phone.html"))),
         QByteArrayLiteral(
-            "\xEF\xBB\xBF<html><head><title>MMS Received</title></head><body><table border=1 "
+            "\xEF\xBB\xBF<html><head><meta http-equiv=\"Content-Security-Policy\" "
+            "content=\"script-src 'none'; object-src 'none'\"><title>MMS "
+            "Received</title></head><body><table border=1 "
             "cellpadding=3 cellspacing=1 rules=ROWS frame=BOX><tr><th align=left>Date "
             "Time</th><th align=left>From</th><th align=left>To</th><th "
             "align=left>Message</th></tr>\r\n"

@@ -13,10 +13,12 @@ TEST(MessagePage, HeaderTakesTitleAndTableAttributes)
     EXPECT_EQ(Export::fncMessagePageHeader(
                   QStringLiteral("iMessage Sent"),
                   QStringLiteral("border=1 cellpadding=3 cellspacing=1 rules=ROWS frame=BOX")),
-              QByteArrayLiteral("<html><head><title>iMessage Sent</title></head><body><table "
-                                "border=1 cellpadding=3 cellspacing=1 rules=ROWS frame=BOX><tr><th "
-                                "align=left>Date Time</th><th align=left>From</th><th "
-                                "align=left>To</th><th align=left>Message</th></tr>\r\n"));
+              QByteArrayLiteral(
+                  "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src "
+                  "'none'; object-src 'none'\"><title>iMessage Sent</title></head><body><table "
+                  "border=1 cellpadding=3 cellspacing=1 rules=ROWS frame=BOX><tr><th "
+                  "align=left>Date Time</th><th align=left>From</th><th "
+                  "align=left>To</th><th align=left>Message</th></tr>\r\n"));
 }
 
 TEST(MessagePage, RowStartLeavesTheMessageCellOpen)

@@ -61,24 +61,18 @@ TEST(FileItem, ChildrenAreSortedWithoutDotEntries)
     EXPECT_TRUE(folder.Child(QStringLiteral("a")).Children().isEmpty());
 }
 
-TEST(FileItem, CreateCopyAndDelete)
+TEST(FileItem, CreateAndDelete)
 {
     QTemporaryDir dir;
     const FileItem folder = FileItem::FromPath(dir.path())->Child(QStringLiteral("new"));
     ASSERT_TRUE(folder.CreateAsFolder().ok());
     EXPECT_TRUE(folder.CreateAsFolder().ok()) << "an existing folder is fine";
-    const FileItem source = folder.Child(QStringLiteral("src"));
-    const FileItem target = folder.Child(QStringLiteral("dst"));
-    Write(source.NativePath(), "new content");
-    Write(target.NativePath(), "old content that is longer");
-    ASSERT_TRUE(source.CopyFileTo(target).ok());
-    Status status;
-    EXPECT_EQ(target.ReadAll(&status, 100), QByteArray("new content"));
-    EXPECT_TRUE(status.ok());
-    EXPECT_FALSE(folder.Child(QStringLiteral("missing")).CopyFileTo(target).ok());
-    EXPECT_EQ(source.CreateAsFolder().code(), Status::Code::IoError) << "a file is in the way";
+    const FileItem file = folder.Child(QStringLiteral("file"));
+    Write(file.NativePath(), "content");
+    EXPECT_EQ(file.CreateAsFolder().code(), Status::Code::IoError) << "a file is in the way";
     ASSERT_TRUE(folder.Delete().ok());
     EXPECT_FALSE(folder.Exists());
+    Status status;
     EXPECT_TRUE(folder.ReadAll(&status, 100).isEmpty());
     EXPECT_EQ(status.code(), Status::Code::NotFound);
 }

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <csignal>
 
@@ -218,6 +220,49 @@ TEST(plist, SaveIntoAFolderThatIsNoLongerOneReportsAndWritesNothing)
     EXPECT_EQ(document.errorMessage, QStringLiteral("Could not open file for saving"));
     EXPECT_EQ(ReadFile(strFolder), QByteArray("plain"));
     EXPECT_EQ(ReadFile(strFolder + QStringLiteral(".moved/Info.plist")), bytOriginal);
+}
+
+// A link where the document is saved is replaced by the new file and never written through: the
+// file it points to, outside the folder, keeps its bytes, and a link that points nowhere does not
+// bring its target into being.
+TEST(plist, SaveReplacesALinkAndNeverWritesThroughIt)
+{
+    for (const bool blnTargetExists : {true, false}) {
+        SCOPED_TRACE(blnTargetExists ? "link to a file outside" : "link that points nowhere");
+        const QTemporaryDir objOutside;
+        const QTemporaryDir objFolder;
+        const QString strTarget = objOutside.path() + QStringLiteral("/target.plist");
+        const QString strLink = objFolder.path() + QStringLiteral("/Info.plist");
+        const QByteArray bytOriginal = fncXmlPlist(RoundTripEntries());
+        if (blnTargetExists) {
+            QFile file(strTarget);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytOriginal);
+        }
+        ASSERT_TRUE(QFile::link(strTarget, strLink));
+
+        // Read through the link when it leads to a file; otherwise a new document.
+        plist document(*FileItem::FromPath(strLink));
+        ASSERT_EQ(document.error, !blnTargetExists);
+        document.error = false;
+        document.root->SetString(QStringLiteral("name"), QStringLiteral("saved"));
+        document.Save();
+
+        ASSERT_FALSE(document.error) << document.errorMessage.toStdString();
+        const QFileInfo objSaved(strLink);
+        EXPECT_FALSE(objSaved.isSymLink());
+        EXPECT_TRUE(objSaved.isFile());
+        plist again(*FileItem::FromPath(strLink));
+        EXPECT_EQ(again.root->GetString(QStringLiteral("name")), QStringLiteral("saved"));
+        EXPECT_EQ(QFileInfo::exists(strTarget), blnTargetExists);
+        if (blnTargetExists) {
+            EXPECT_EQ(ReadFile(strTarget), bytOriginal);
+        }
+        EXPECT_EQ(
+            QDir(objFolder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("Info.plist")}));
+    }
 }
 
 TEST(plist, SaveWritesTheDocumentLevelAroundTheEntries)

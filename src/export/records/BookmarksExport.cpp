@@ -3,6 +3,7 @@
 #include "backup/DataCounts.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
+#include "export/PagePolicy.h"
 #include "export/SingleFileExport.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
@@ -17,7 +18,8 @@ QByteArray fncBookmarksPageHead(const QString& strDeviceName)
                                 "It will be read and overwritten.\r\n"
                                 "Do Not Edit! -->\r\n"
                                 "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-                                "charset=UTF-8\"><Title>") +
+                                "charset=UTF-8\">") +
+                            QLatin1String(kPagePolicyElement) + QStringLiteral("<Title>") +
                             fncHtmlEscape(strDeviceName) +
                             QStringLiteral(
                                 " Bookmarks</Title>\r\n"

@@ -8,8 +8,10 @@ class ExportHost;
 namespace Export {
 
 // The first six lines of the bookmarks page in UTF-8, each ended by CR LF: the bookmark-file
-// document type, the comment that browsers expect, the content type with the title
-// "<device name> Bookmarks" (the device name HTML-escaped) and the heading "Bookmarks".
+// document type, the comment that browsers expect, the content type and the script policy
+// (kPagePolicyElement, which a browser takes into the head it opens there) with the title
+// "<device name> Bookmarks" (the device name HTML-escaped) and the heading "Bookmarks". Under the
+// policy a "javascript:" bookmark does nothing when clicked on the page.
 QByteArray fncBookmarksPageHead(const QString& strDeviceName);
 
 // The line of one bookmark in UTF-8, ended by CR LF: <DT><A HREF="url">title</A>, the url escaped

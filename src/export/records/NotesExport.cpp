@@ -6,6 +6,7 @@
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
 #include "export/OutputNames.h"
+#include "export/PagePolicy.h"
 #include "export/SingleFileExport.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
@@ -188,7 +189,8 @@ QByteArray fncNotePage(const QString& strTitle, const QString& strContent,
                        const QString& strCreated, const QString& strModified)
 {
     const QString strEscapedTitle = fncHtmlEscape(strTitle);
-    const QString strPage = QStringLiteral("<html><head><title>") + strEscapedTitle +
+    const QString strPage = QStringLiteral("<html><head>") + QLatin1String(kPagePolicyElement) +
+                            QStringLiteral("<title>") + strEscapedTitle +
                             QStringLiteral("</title></head><body>\r\n<h1>") + strEscapedTitle +
                             QStringLiteral("</h1>\r\n<br />") + strContent +
                             QStringLiteral("\r\n<br /><br /><h6>Date Created: ") + strCreated +

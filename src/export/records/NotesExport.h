@@ -19,8 +19,10 @@ std::optional<QString> fncNoteFileName(const QString& strNumber);
 QString fncNoteTimeText(qint64 intSeconds);
 
 // The page of one note in UTF-8 (without the byte-order mark): six lines, each ended by CR LF,
-// with the title (HTML-escaped) in the page's title and its heading, the content as stored (it is
-// HTML already), and the two texts of fncNoteTimeText.
+// with the script policy (kPagePolicyElement) first in the head, the title (HTML-escaped) in the
+// page's title and its heading, the content as stored (it is HTML already: a script, event handler
+// or "javascript:" link in it does nothing under the policy), and the two texts of
+// fncNoteTimeText.
 QByteArray fncNotePage(const QString& strTitle, const QString& strContent,
                        const QString& strCreated, const QString& strModified);
 

@@ -17,10 +17,11 @@
 // and the header of a framed table with its title, the row start of a received or a sent message
 // up to the open message cell, the row end and the page end.
 #define BOM "\xEF\xBB\xBF"
-#define HEAD(title)                                                                            \
-    BOM "<html><head><title>" title                                                            \
-        "</title></head><body><table border=1 cellpadding=3 cellspacing=1 rules=ROWS "         \
-        "frame=BOX><tr><th align=left>Date Time</th><th align=left>From</th><th align=left>To" \
+#define HEAD(title)                                                                              \
+    BOM "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; " \
+        "object-src 'none'\"><title>" title                                                      \
+        "</title></head><body><table border=1 cellpadding=3 cellspacing=1 rules=ROWS "           \
+        "frame=BOX><tr><th align=left>Date Time</th><th align=left>From</th><th align=left>To"   \
         "</th><th align=left>Message</th></tr>\r\n"
 #define RECEIVED(time, from)                                                     \
     "<tr><td align=left valign=top>" time "</td><td align=left valign=top>" from \

@@ -1,14 +1,13 @@
 // The Safari bookmarks export: the whole page compared byte for byte, and read back with libxml2's
 // HTML parser, whose every link must give the database's url and title.
 #include <gtest/gtest.h>
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
 #include <sqlite3.h>
 
 #include <QList>
 #include <QPair>
 
 #include "backup/DataCounts.h"
+#include "export/HtmlReadBack.h"
 #include "export/records/BookmarksExport.h"
 #include "export/records/RecordsFixtures.h"
 
@@ -26,7 +25,9 @@ const QByteArray kBookmarksPage = QByteArrayLiteral(
     "<!--This is an automatically generated file.\r\n"
     "It will be read and overwritten.\r\n"
     "Do Not Edit! -->\r\n"
-    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"><Title>Phone "
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"><meta "
+    "http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; object-src "
+    "'none'\"><Title>Phone "
     "Bookmarks</Title>\r\n"
     "<H1>Bookmarks</H1>\r\n"
     "<DT><A HREF=\"https://example.com/\">Example</A>\r\n"
@@ -64,11 +65,7 @@ TEST(BookmarksExport, WritesTheWholePage)
     EXPECT_EQ(fncDataBookmarksSafariTotal(world.objProfile->Path()), 7u);
 }
 
-// The texts of libxml2's nodes, as UTF-8.
-QString NodeText(const xmlChar* pText)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(pText));
-}
+using HtmlReadBack::Text;
 
 struct ParsedPage
 {
@@ -77,38 +74,20 @@ struct ParsedPage
     QStringList clsElements;                  // every element name, in document order
 };
 
-void Walk(xmlNode* pNode, ParsedPage* page)
-{
-    for (xmlNode* pChild = pNode; pChild != nullptr; pChild = pChild->next) {
-        if (pChild->type == XML_ELEMENT_NODE) {
-            const QString strName = NodeText(pChild->name);
-            page->clsElements.append(strName);
-            xmlChar* pContent = xmlNodeGetContent(pChild);
-            if (strName == QStringLiteral("a")) {
-                xmlChar* pHref = xmlGetProp(pChild, reinterpret_cast<const xmlChar*>("href"));
-                page->clsLinks.append(
-                    {pHref != nullptr ? NodeText(pHref) : QString(), NodeText(pContent)});
-                xmlFree(pHref);
-            } else if (strName == QStringLiteral("title")) {
-                page->strTitle = NodeText(pContent);
-            }
-            xmlFree(pContent);
-        }
-        Walk(pChild->children, page);
-    }
-}
-
 ParsedPage ParsePage(const QByteArray& bytPage)
 {
     ParsedPage page;
-    const QByteArray bytText = bytPage.startsWith("\xEF\xBB\xBF") ? bytPage.mid(3) : bytPage;
-    htmlDocPtr pDocument =
-        htmlReadMemory(bytText.constData(), static_cast<int>(bytText.size()), nullptr, "UTF-8",
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-    if (pDocument != nullptr) {
-        Walk(xmlDocGetRootElement(pDocument), &page);
-        xmlFreeDoc(pDocument);
-    }
+    HtmlReadBack::ForEachElement(bytPage, [&page](xmlNode* pElement) {
+        const QString strName = Text(pElement->name);
+        page.clsElements.append(strName);
+        xmlChar* pContent = xmlNodeGetContent(pElement);
+        if (strName == QStringLiteral("a")) {
+            page.clsLinks.append({HtmlReadBack::Attribute(pElement, "href"), Text(pContent)});
+        } else if (strName == QStringLiteral("title")) {
+            page.strTitle = Text(pContent);
+        }
+        xmlFree(pContent);
+    });
     return page;
 }
 
@@ -126,8 +105,8 @@ QList<QPair<QString, QString>> StoredBookmarks(const QString& strDatabase)
                            "AND url <> '' ORDER BY id",
                            -1, &pStatement, nullptr);
         while (sqlite3_step(pStatement) == SQLITE_ROW) {
-            clsRows.append({NodeText(sqlite3_column_text(pStatement, 0)),
-                            NodeText(sqlite3_column_text(pStatement, 1))});
+            clsRows.append({Text(sqlite3_column_text(pStatement, 0)),
+                            Text(sqlite3_column_text(pStatement, 1))});
         }
         sqlite3_finalize(pStatement);
     }

@@ -33,7 +33,9 @@ bool HasPinnedLocale()
 // the title escaped in both places, the content as stored, line breaks of the content kept.
 const QByteArray kSummerPage = QByteArrayLiteral(
     "\xEF\xBB\xBF"
-    "<html><head><title>Shopping &lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;</title>"
+    "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+    "object-src 'none'\"><title>Shopping "
+    "&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;</title>"
     "</head><body>\r\n"
     "<h1>Shopping &lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;</h1>\r\n"
     "<br /><div>Milk &amp; eggs</div>\n<div>Bread</div>\r\n"
@@ -43,7 +45,8 @@ const QByteArray kSummerPage = QByteArrayLiteral(
 
 const QByteArray kWinterPage = QByteArrayLiteral(
     "\xEF\xBB\xBF"
-    "<html><head><title>Tom &amp; Jerry</title></head><body>\r\n"
+    "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+    "object-src 'none'\"><title>Tom &amp; Jerry</title></head><body>\r\n"
     "<h1>Tom &amp; Jerry</h1>\r\n"
     "<br />\r\n"
     "<br /><br /><h6>Date Created: Monday, 1 January 2001 01:00:00 CET<br />\r\n"
@@ -52,7 +55,8 @@ const QByteArray kWinterPage = QByteArrayLiteral(
 
 const QByteArray kUntitledPage = QByteArrayLiteral(
     "\xEF\xBB\xBF"
-    "<html><head><title></title></head><body>\r\n"
+    "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+    "object-src 'none'\"><title></title></head><body>\r\n"
     "<h1></h1>\r\n"
     "<br />Gr\xC3\xBC\xC3\x9F"
     "e\r\n"

@@ -32,7 +32,8 @@ using SmsFixtures::WriteFile;
 
 const QByteArray kReceivedHtml = QByteArrayLiteral(
     BOM
-    "<html><head><title>SMS Received</title></head><body><table border=0><tr><th "
+    "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+    "object-src 'none'\"><title>SMS Received</title></head><body><table border=0><tr><th "
     "align=left>Date Time</th><th align=left>From</th><th align=left>To</th><th "
     "align=left>Message</th></tr>\r\n"
     "<tr><td align=left valign=top>2012-01-02 04:04:05</td><td align=left "
@@ -52,7 +53,9 @@ const QByteArray kReceivedHtml = QByteArrayLiteral(
 
 const QByteArray kSentHtml = QByteArrayLiteral(
     BOM
-    "<html><head><title>SMS Sent</title></head><body><table border=0><tr><th align=left>Date "
+    "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+    "object-src 'none'\"><title>SMS Sent</title></head><body><table border=0><tr><th "
+    "align=left>Date "
     "Time</th><th align=left>From</th><th align=left>To</th><th "
     "align=left>Message</th></tr>\r\n"
     "<tr><td align=left valign=top>2012-03-25 03:00:00</td><td align=left "
@@ -182,13 +185,15 @@ TEST(SmsExport, NullTextLeavesTheMessageCellEmpty)
     EXPECT_EQ(
         ReadFile(world.OutputPath(QStringLiteral("SMS_Received_Phone.html"))),
         QByteArrayLiteral(
-            BOM "<html><head><title>SMS Received</title></head><body><table border=0><tr><th "
-                "align=left>Date Time</th><th align=left>From</th><th align=left>To</th><th "
-                "align=left>Message</th></tr>\r\n"
-                "<tr><td align=left valign=top>2001-01-01 01:00:00</td><td align=left "
-                "valign=top>+1&nbsp;&nbsp;</td><td align=left valign=top>Me&nbsp;&nbsp;</td><td "
-                "align=left valign=top></td></tr>\r\n"
-                "</table></body></html>\r\n"));
+            BOM
+            "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; "
+            "object-src 'none'\"><title>SMS Received</title></head><body><table border=0><tr><th "
+            "align=left>Date Time</th><th align=left>From</th><th align=left>To</th><th "
+            "align=left>Message</th></tr>\r\n"
+            "<tr><td align=left valign=top>2001-01-01 01:00:00</td><td align=left "
+            "valign=top>+1&nbsp;&nbsp;</td><td align=left valign=top>Me&nbsp;&nbsp;</td><td "
+            "align=left valign=top></td></tr>\r\n"
+            "</table></body></html>\r\n"));
     EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("SMS_Received_Phone.csv"))),
               QByteArrayLiteral(BOM "\"Date Time\",\"From\",\"To\",\"Message\"\r\n"
                                     "\"2001-01-01 01:00:00\",\"+1\",\"Me\",\"\"\r\n"));
