@@ -14,6 +14,7 @@
 #include "export/calendar/CalendarFixtures.h"
 #include "export/calendar/CalendarGolden.h"
 #include "export/calendar/CalendarTimes.h"
+#include "export/calendar/CalendarZones.h"
 #include "export/sms/SmsFixtures.h"
 #include "platform/UtcParts.h"
 #include "support/SqlFixture.h"
@@ -566,6 +567,44 @@ TEST(CalendarExport, LookupsThatFailLeaveTheirValueOutAndSaySo)
     }
 }
 
+// A Recurrence table without "count" and "end_date" is read without them: the rule has its
+// frequency and interval, and nothing is reported lost.
+TEST(CalendarExport, RecurrenceWithoutCountOrEndIsReadWithoutThem)
+{
+    for (const char* pFormat : {"iCalendar", "CSV"}) {
+        SCOPED_TRACE(pFormat);
+        World world;
+        AddCalendar(world,
+                    "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+                    "  unique_identifier TEXT, description TEXT, start_date INTEGER,"
+                    "  end_date INTEGER, start_tz TEXT, all_day INTEGER, has_recurrences INTEGER,"
+                    "  location_id INTEGER, last_modified INTEGER);"
+                    "CREATE TABLE Recurrence (frequency INTEGER, interval INTEGER,"
+                    "  owner_id INTEGER);"
+                    "CREATE TABLE Location (title TEXT);"
+                    "INSERT INTO CalendarItem VALUES"
+                    "  (1, 'a', 'u1', '', 0, 3600, '', 0, 1, 0, 0),"
+                    "  (2, 'b', 'u2', '', 0, 3600, '', 0, 1, 0, 0);"
+                    "INSERT INTO Recurrence VALUES (1, 3, 1), (2, 2, 2);");
+        world.AnswerFormatAndFolder(QString::fromLatin1(pFormat));
+
+        Export::fncSaveCalendar(world.objHost);
+
+        const bool blnCsv = QByteArray(pFormat) == "CSV";
+        const QByteArray bytFile = ReadFile(world.OutputPath(
+            blnCsv ? QStringLiteral("Calendar_Phone.csv") : QStringLiteral("Calendar_Phone.ics")));
+        const QList<QByteArray> clsExpected =
+            blnCsv ? QList<QByteArray>{"\"false\",\"Daily\"\r\n", "\"false\",\"Bi-weekly\"\r\n"}
+                   : QList<QByteArray>{"\r\nRRULE:FREQ=DAILY;INTERVAL=3\r\n",
+                                       "\r\nRRULE:FREQ=WEEKLY;INTERVAL=2\r\n"};
+        for (const QByteArray& bytExpected : clsExpected) {
+            EXPECT_TRUE(bytFile.contains(bytExpected)) << bytFile.toStdString();
+        }
+        EXPECT_EQ(world.Script(), QStringList({Menu(), QStringLiteral("folder")}));
+        EXPECT_EQ(world.objHost.intBanners, 1);
+    }
+}
+
 // The device name goes into the file name, but never leads out of the chosen folder.
 TEST(CalendarExport, DeviceNameBecomesOneFileName)
 {
@@ -662,6 +701,83 @@ TEST(CalendarTimes, OnlyEmptyAndFloatNameNoZone)
     for (const char* pZone : {" ", "Europe/Paris", "float", "_float ", "Nowhere/Else"}) {
         EXPECT_TRUE(Export::fncCalendarNamesZone(QString::fromLatin1(pZone))) << pZone;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time zones.
+
+// A zone is known when the system's data has it under that very name, an older name of it
+// included; anything else (blanks, letter case, a path, Qt's own offset names, files of the data
+// folder that are no zone) is not.
+TEST(CalendarZones, OnlyNamesOfTheZoneDataAreKnown)
+{
+    for (const char* pZone : {"Europe/Berlin", "America/New_York", "Asia/Calcutta", "UTC",
+                              "Etc/GMT+5", "Asia/Kathmandu", "America/Argentina/Buenos_Aires"}) {
+        EXPECT_TRUE(Export::fncKnownZoneName(QString::fromLatin1(pZone))) << pZone;
+        EXPECT_TRUE(Export::CalendarZone::Load(QString::fromLatin1(pZone), 0, 0).has_value())
+            << pZone;
+    }
+    for (const char* pZone :
+         {"", " ", "Mars/Base", "Europe/Berlin ", " Europe/Berlin", "europe/berlin", "_float",
+          "UTC+05:00", "Europe/../Europe/Berlin", "../../etc/passwd", "/usr/share/zoneinfo/UTC",
+          "right/Europe/Berlin", "posix/Europe/Berlin", "localtime", "Europe", "zone.tab",
+          "Europe/Berlin\nX"}) {
+        EXPECT_FALSE(Export::fncKnownZoneName(QString::fromLatin1(pZone))) << pZone;
+        EXPECT_FALSE(Export::CalendarZone::Load(QString::fromLatin1(pZone), 0, 0).has_value())
+            << pZone;
+    }
+}
+
+// The wall times that come twice are those of the hour (or half hour) after the clocks go back,
+// and the same hour before; none comes twice when the clocks go forward. Outside the span a zone
+// was loaded for, it gives no wall time.
+TEST(CalendarZones, WallTimesThatComeTwice)
+{
+    // Seconds from 2001 of the moments the clocks changed.
+    const qint64 kBerlinBack = 373078800;     // 2012-10-28 01:00 UTC, 03:00 CEST to 02:00 CET
+    const qint64 kBerlinForward = 354330000;  // 2012-03-25 01:00 UTC, 02:00 CET to 03:00 CEST
+    const qint64 kLordHoweBack = 354898800;   // 2012-03-31 15:00 UTC, 02:00 back to 01:30
+
+    const struct
+    {
+        const char* pZone;
+        qint64 intSeconds;
+        bool blnTwice;
+        qint64 intOffset;  // of the wall time, from the moment
+    } kCases[] = {
+        {"Europe/Berlin", kBerlinBack - 3601, false, 7200},
+        {"Europe/Berlin", kBerlinBack - 3600, true, 7200},
+        {"Europe/Berlin", kBerlinBack - 1, true, 7200},
+        {"Europe/Berlin", kBerlinBack, true, 3600},
+        {"Europe/Berlin", kBerlinBack + 3599, true, 3600},
+        {"Europe/Berlin", kBerlinBack + 3600, false, 3600},
+        {"Europe/Berlin", kBerlinForward - 1, false, 3600},
+        {"Europe/Berlin", kBerlinForward, false, 7200},
+        {"Australia/Lord_Howe", kLordHoweBack - 1801, false, 39600},
+        {"Australia/Lord_Howe", kLordHoweBack - 1800, true, 39600},
+        {"Australia/Lord_Howe", kLordHoweBack + 1799, true, 37800},
+        {"Australia/Lord_Howe", kLordHoweBack + 1800, false, 37800},
+        {"UTC", kBerlinBack, false, 0},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(std::string(test.pZone) + " " + std::to_string(test.intSeconds));
+        const std::optional<Export::CalendarZone> objZone = Export::CalendarZone::Load(
+            QString::fromLatin1(test.pZone), test.intSeconds, test.intSeconds);
+        ASSERT_TRUE(objZone.has_value());
+        EXPECT_EQ(objZone->WallTimeTwice(test.intSeconds), test.blnTwice);
+        EXPECT_EQ(objZone->WallTime(test.intSeconds), test.intSeconds + test.intOffset);
+    }
+
+    // Loaded for 2012: the span is 2010 to 2037 (28 years up to 2038).
+    const std::optional<Export::CalendarZone> objBerlin =
+        Export::CalendarZone::Load(QStringLiteral("Europe/Berlin"), kBerlinBack, kBerlinBack);
+    ASSERT_TRUE(objBerlin.has_value());
+    EXPECT_TRUE(objBerlin->WallTime(283996800).has_value());    // 2010-01-01 00:00 UTC
+    EXPECT_FALSE(objBerlin->WallTime(283996799).has_value());   // a second before
+    EXPECT_TRUE(objBerlin->WallTime(1167609599).has_value());   // 2037-12-31 23:59:59 UTC
+    EXPECT_FALSE(objBerlin->WallTime(1167609600).has_value());  // 2038-01-01
+    EXPECT_FALSE(objBerlin->WallTimeTwice(kBerlinBack - 30 * 365 * 86400));
 }
 
 }  // namespace
