@@ -1,12 +1,13 @@
 #include "backup/TextEscaping.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // A control character that neither vCard nor iCalendar can carry in a value: U+0000 to U+001F
 // but tab, and U+007F. Line breaks are among them; the escaping turns those into "\n" instead.
-bool IsControl(char16_t c)
+constexpr bool IsControl(char16_t c)
 {
     return (c < 0x20 && c != u'\t') || c == 0x7F;
 }
@@ -15,10 +16,18 @@ bool IsControl(char16_t c)
 // characters dropped: the TEXT rules that vCard and iCalendar share.
 QString EscapeDirectoryText(const QString& strText)
 {
-    // Most values need nothing: they come back as they are, without a copy.
+    // Most values need nothing: they come back as they are, without a copy. The characters that
+    // need something are all ASCII.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 128> blnSpecial{};
+        for (char16_t c = 0; c < 128; ++c) {
+            blnSpecial[c] = c == u'\\' || c == u',' || c == u';' || IsControl(c);
+        }
+        return blnSpecial;
+    }();
     const bool blnPlain = std::none_of(strText.cbegin(), strText.cend(), [](QChar ch) {
         const char16_t c = ch.unicode();
-        return c == u'\\' || c == u',' || c == u';' || IsControl(c);
+        return c < 128 && kSpecial[c];
     });
     if (blnPlain) {
         return strText;
@@ -171,12 +180,16 @@ void fncAppendFoldedLine(QString& strOut, QStringView strName, QStringView strVa
     strOut += strName;
     strOut += strValue;
     // A UTF-16 code unit is at most three octets of UTF-8 (a pair of them is four): a line of up
-    // to 25 units fits as it is.
-    if (strOut.size() - intStart > kMaxLineOctets / 3 &&
-        Utf8Octets(QStringView(strOut).mid(intStart)) > kMaxLineOctets) {
-        const QString strLine = strOut.mid(intStart);
+    // to 25 units fits as it is, and so does one of up to 75 ASCII characters.
+    const QStringView strLine = QStringView(strOut).mid(intStart);
+    const bool blnFits = strLine.size() <= kMaxLineOctets / 3 ||
+                         (strLine.size() <= kMaxLineOctets &&
+                          std::all_of(strLine.cbegin(), strLine.cend(),
+                                      [](QChar ch) { return ch.unicode() < 0x80; }));
+    if (!blnFits && Utf8Octets(strLine) > kMaxLineOctets) {
+        const QString strWhole = strLine.toString();
         strOut.truncate(intStart);
-        AppendFolded(strOut, strLine);
+        AppendFolded(strOut, strWhole);
     }
     strOut += QLatin1String("\r\n");
 }

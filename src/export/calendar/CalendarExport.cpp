@@ -1,6 +1,9 @@
 #include "export/calendar/CalendarExport.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -74,41 +77,65 @@ Status FindColumns(const RecordCursor& objCursor, CalendarFormat enuFormat,
     return Status::OK();
 }
 
-// Loads every zone that the events name, each for the span of its events' starts and ends (one
-// pass over "CalendarItem" in SQL, reading the values as the rows are read: a NULL start is 0, an
-// empty end is the start), leaving out the events that cannot be written in a zone (a start or
-// end outside the zones' years). A zone is named when one of those events is not all-day.
+// Loads every zone that the events name, each for the span of its events' starts and ends, in a
+// pass over "CalendarItem" of its own that reads these as the events are read (the end that SQL
+// picks is the value read as the end); the events that cannot be written in a zone (a start or
+// end outside the zones' years) are left out. A zone is named when one of its events is not
+// all-day. An event that this pass places outside its zone's span is written in UTC.
 Status LoadZones(SqlDatabase& objDatabase, const CalendarColumns& columns, CalendarZones* objZones)
 {
-    const QString strNamed = columns.intAllDay >= 0
-                                 ? QStringLiteral("ifnull(cast(all_day as integer), 0) = 0")
-                                 : QStringLiteral("1");
     std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(
-        QStringLiteral("select start_tz, min(s), max(s), min(e), max(e), max(named) from"
-                       " (select start_tz, cast(ifnull(start_date, 0) as integer) as s,"
-                       " case when end_date is null or end_date = '' then"
-                       " cast(ifnull(start_date, 0) as integer) else cast(end_date as integer)"
-                       " end as e, ") +
-            strNamed +
-            QStringLiteral(" as named from CalendarItem) where s >= ?1 and s < ?2 and e >= ?1"
-                           " and e < ?2 group by start_tz"),
-        {kFirstZonedSecond, kZonedSecondsEnd});
+        QStringLiteral("select start_tz, start_date, case when end_date is null or end_date = ''"
+                       " then start_date else end_date end, ") +
+        (columns.intAllDay >= 0 ? QStringLiteral("all_day") : QStringLiteral("0")) +
+        QStringLiteral(" from CalendarItem"));
     if (!objCursor.has_value()) {
         return objDatabase.status();
     }
+
+    struct Span
+    {
+        qint64 intFirst = std::numeric_limits<qint64>::max();
+        qint64 intLast = std::numeric_limits<qint64>::min();
+        bool blnNamed = false;
+    };
+
+    QHash<QString, Span> clsSpans;
+    // Events of one zone tend to follow each other: the last zone's span is kept at hand.
+    QString strLastName;
+    Span* pLastSpan = nullptr;
     for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
         const QString strName = objCursor->StringAt(0);
-        if (!fncCalendarNamesZone(strName)) {
+        if (pLastSpan == nullptr || strName != strLastName) {
+            if (!fncCalendarNamesZone(strName)) {
+                continue;
+            }
+            pLastSpan = &clsSpans[strName];
+            strLastName = strName;
+        }
+        const qint64 intStart = objCursor->IntegerAt(1);
+        const qint64 intEnd = objCursor->IntegerAt(2);
+        if (std::min(intStart, intEnd) < kFirstZonedSecond ||
+            std::max(intStart, intEnd) >= kZonedSecondsEnd) {
             continue;
         }
-        std::optional<CalendarZone> objZone =
-            CalendarZone::Load(strName, std::min(objCursor->IntegerAt(1), objCursor->IntegerAt(3)),
-                               std::max(objCursor->IntegerAt(2), objCursor->IntegerAt(4)));
-        if (objZone.has_value()) {
-            objZones->Add(std::move(*objZone), objCursor->IntegerAt(5) != 0);
+        pLastSpan->intFirst = std::min({pLastSpan->intFirst, intStart, intEnd});
+        pLastSpan->intLast = std::max({pLastSpan->intLast, intStart, intEnd});
+        pLastSpan->blnNamed = pLastSpan->blnNamed || objCursor->IntegerAt(3) == 0;
+    }
+    if (!objCursor->status().ok()) {
+        return objCursor->status();
+    }
+    for (auto it = clsSpans.cbegin(); it != clsSpans.cend(); ++it) {
+        if (it->intFirst > it->intLast) {
+            continue;
+        }
+        if (std::optional<CalendarZone> objZone =
+                CalendarZone::Load(it.key(), it->intFirst, it->intLast)) {
+            objZones->Add(std::move(*objZone), it->blnNamed);
         }
     }
-    return objCursor->status();
+    return Status::OK();
 }
 
 // What one export keeps from its first row to its last.
@@ -134,10 +161,12 @@ CalendarEvent ReadEvent(CalendarRun& run, const RecordCursor& objCursor,
     objEvent.strUid = objCursor.StringAt(columns.intUid);
     objEvent.strDescription = objCursor.StringAt(columns.intDescription);
     objEvent.intStart = objCursor.IntegerAt(columns.intStart);
-    // An end whose text is empty (NULL or "") is the start; any other counts, 0 included.
-    objEvent.intEnd = objCursor.StringAt(columns.intEnd).isEmpty()
-                          ? objEvent.intStart
-                          : objCursor.IntegerAt(columns.intEnd);
+    // An end whose text is empty (NULL or "") is the start; any other counts, 0 included (an end
+    // that reads as another number has a text).
+    objEvent.intEnd = objCursor.IntegerAt(columns.intEnd);
+    if (objEvent.intEnd == 0 && objCursor.StringAt(columns.intEnd).isEmpty()) {
+        objEvent.intEnd = objEvent.intStart;
+    }
     objEvent.strStartZone = objCursor.StringAt(columns.intStartZone);
     objEvent.blnAllDay = objCursor.IntegerAt(columns.intAllDay) != 0;
     objEvent.intHasRecurrences = objCursor.IntegerAt(columns.intHasRecurrences);

@@ -15,13 +15,28 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // The event's times as its lines show them.
 struct EventTimes
 {
-    QString strStart;  // the whole DTSTART line, and the DTEND line
-    QString strEnd;
-    QString strUntil;  // the rule's UNTIL value, when it has one
+    enum class Form {
+        Zoned,     // wall times of objZone, with its TZID
+        Utc,       // moments in UTC
+        Floating,  // wall times without a zone
+        Date       // days of an all-day event
+    };
+
+    Form enuForm = Form::Floating;
+    const CalendarZone* objZone = nullptr;
+    // Seconds (wall times or moments) or, for dates, days from 2001-01-01.
+    qint64 intStart = 0;
+    qint64 intEnd = 0;
+    std::optional<qint64> intUntil;  // the rule's end, in the same form
+
+    ICalendarTime Time(qint64 intValue) const
+    {
+        return enuForm == Form::Date ? ICalendarTime::Date(intValue)
+                                     : ICalendarTime::DateTime(intValue, enuForm == Form::Utc);
+    }
 };
 
 // The times of the event in the form its kind asks for (fncICalendarEvent).
-
 EventTimes TimesOf(const CalendarEvent& objEvent, const CalendarZones& objZones)
 {
     const bool blnNamesZone = fncCalendarNamesZone(objEvent.strStartZone);
@@ -38,49 +53,44 @@ EventTimes TimesOf(const CalendarEvent& objEvent, const CalendarZones& objZones)
     const std::optional<qint64>& intUntil = objEvent.objRule.intUntil;
 
     EventTimes times;
+    times.intStart = objEvent.intStart;
+    times.intEnd = objEvent.intEnd;
+    times.intUntil = intUntil;
     if (objEvent.blnAllDay) {
-        const qint64 intStartDay = std::clamp(fncCalendarDay(Wall(objEvent.intStart)),
-                                              kFirstCalendarDay, kLastCalendarDay - 1);
+        times.enuForm = EventTimes::Form::Date;
+        times.intStart = std::clamp(fncCalendarDay(Wall(objEvent.intStart)), kFirstCalendarDay,
+                                    kLastCalendarDay - 1);
         const qint64 intEndDay = objEvent.intEnd > objEvent.intStart
                                      ? fncCalendarDay(Wall(objEvent.intEnd - 1)) + 1
-                                     : intStartDay + 1;
-        times.strStart = QLatin1String("DTSTART;VALUE=DATE:") + fncICalendarDate(intStartDay);
-        times.strEnd = QLatin1String("DTEND;VALUE=DATE:") +
-                       fncICalendarDate(std::clamp(intEndDay, intStartDay + 1, kLastCalendarDay));
+                                     : times.intStart + 1;
+        times.intEnd = std::clamp(intEndDay, times.intStart + 1, kLastCalendarDay);
         if (intUntil.has_value()) {
-            times.strUntil = fncICalendarDate(fncCalendarDay(Wall(*intUntil)));
+            times.intUntil = fncCalendarDay(Wall(*intUntil));
         }
         return times;
     }
     if (!blnNamesZone) {
-        times.strStart = QLatin1String("DTSTART:") + fncICalendarDateTime(objEvent.intStart);
-        times.strEnd = QLatin1String("DTEND:") + fncICalendarDateTime(objEvent.intEnd);
-        if (intUntil.has_value()) {
-            times.strUntil = fncICalendarDateTime(*intUntil);
-        }
+        times.enuForm = EventTimes::Form::Floating;
         return times;
     }
-    const std::optional<qint64> intStartWall =
-        objZone != nullptr ? objZone->WallTime(objEvent.intStart) : std::nullopt;
-    const std::optional<qint64> intEndWall =
-        objZone != nullptr ? objZone->WallTime(objEvent.intEnd) : std::nullopt;
-    if (intStartWall.has_value() && intEndWall.has_value() &&
-        objZones.Named(objEvent.strStartZone) && !objZone->WallTimeTwice(objEvent.intStart) &&
-        !objZone->WallTimeTwice(objEvent.intEnd)) {
-        const QString strTzid = QLatin1String(";TZID=") + objZone->Name() + u':';
-        times.strStart = QLatin1String("DTSTART") + strTzid + fncICalendarDateTime(*intStartWall);
-        times.strEnd = QLatin1String("DTEND") + strTzid + fncICalendarDateTime(*intEndWall);
-    } else {
-        times.strStart = QLatin1String("DTSTART:") + fncICalendarDateTime(objEvent.intStart) + u'Z';
-        times.strEnd = QLatin1String("DTEND:") + fncICalendarDateTime(objEvent.intEnd) + u'Z';
+    times.enuForm = EventTimes::Form::Utc;
+    if (objZone == nullptr || !objZone->Named() || objZone->WallTimeTwice(objEvent.intStart) ||
+        objZone->WallTimeTwice(objEvent.intEnd)) {
+        return times;
     }
-    if (intUntil.has_value()) {
-        times.strUntil = fncICalendarDateTime(*intUntil) + u'Z';
+    const std::optional<qint64> intStartWall = objZone->WallTime(objEvent.intStart);
+    const std::optional<qint64> intEndWall = objZone->WallTime(objEvent.intEnd);
+    if (intStartWall.has_value() && intEndWall.has_value()) {
+        times.enuForm = EventTimes::Form::Zoned;
+        times.objZone = objZone;
+        times.intStart = *intStartWall;
+        times.intEnd = *intEndWall;
     }
     return times;
 }
 
-// The value of the RRULE line, or empty when the event has no rule to write.
+// The value of the RRULE line, or empty when the event has no rule to write. The end of a rule of
+// zoned times is a moment in UTC.
 QString RuleText(const CalendarEvent& objEvent, const EventTimes& times)
 {
     const RecurrenceRule& objRule = objEvent.objRule;
@@ -94,8 +104,11 @@ QString RuleText(const CalendarEvent& objEvent, const EventTimes& times)
     }
     if (objRule.intCount > 0) {
         strRule += QLatin1String(";COUNT=") + QString::number(objRule.intCount);
-    } else if (!times.strUntil.isEmpty()) {
-        strRule += QLatin1String(";UNTIL=") + times.strUntil;
+    } else if (times.intUntil.has_value()) {
+        strRule += QLatin1String(";UNTIL=");
+        strRule += times.enuForm == EventTimes::Form::Zoned
+                       ? ICalendarTime::DateTime(*times.intUntil, true).View()
+                       : times.Time(*times.intUntil).View();
     }
     return strRule;
 }
@@ -151,13 +164,28 @@ QString fncICalendarEvent(const CalendarEvent& objEvent, const CalendarZones& ob
     TextLine(u"UID:", objEvent.strUid);
     fncAppendFoldedLine(
         strOut, u"DTSTAMP:",
-        QString(fncICalendarDateTime(objEvent.intLastModified.value_or(intExportMoment)) + u'Z'));
+        ICalendarTime::DateTime(objEvent.intLastModified.value_or(intExportMoment), true).View());
     TextLine(u"DESCRIPTION:", objEvent.strDescription);
     if (const QString strRule = RuleText(objEvent, times); !strRule.isEmpty()) {
         fncAppendFoldedLine(strOut, u"RRULE:", strRule);
     }
-    fncAppendFoldedLine(strOut, times.strStart);
-    fncAppendFoldedLine(strOut, times.strEnd);
+    switch (times.enuForm) {
+        case EventTimes::Form::Zoned:
+            fncAppendFoldedLine(strOut, times.objZone->StartPrefix(),
+                                times.Time(times.intStart).View());
+            fncAppendFoldedLine(strOut, times.objZone->EndPrefix(),
+                                times.Time(times.intEnd).View());
+            break;
+        case EventTimes::Form::Date:
+            fncAppendFoldedLine(strOut, u"DTSTART;VALUE=DATE:", times.Time(times.intStart).View());
+            fncAppendFoldedLine(strOut, u"DTEND;VALUE=DATE:", times.Time(times.intEnd).View());
+            break;
+        case EventTimes::Form::Utc:
+        case EventTimes::Form::Floating:
+            fncAppendFoldedLine(strOut, u"DTSTART:", times.Time(times.intStart).View());
+            fncAppendFoldedLine(strOut, u"DTEND:", times.Time(times.intEnd).View());
+            break;
+    }
     TextLine(u"LOCATION:", objEvent.strLocation);
     strOut += QLatin1String("END:VEVENT\r\n");
     return strOut;

@@ -1,7 +1,6 @@
 #include "export/calendar/CalendarLookups.h"
 
 #include <QVariant>
-#include <cmath>
 #include <utility>
 
 namespace Export {
@@ -98,13 +97,26 @@ std::optional<qint64> fncCalendarNumber(const RecordCursor& objCursor, int intCo
     if (intColumn < 0) {
         return std::nullopt;
     }
-    const QString strText = objCursor.StringAt(intColumn);
-    bool blnNumber = false;
-    const double dblValue = strText.toDouble(&blnNumber);
-    if (!blnNumber || !std::isfinite(dblValue)) {
-        return std::nullopt;
+    const qint64 intValue = objCursor.IntegerAt(intColumn);
+    if (intValue != 0) {
+        return intValue;
     }
-    return objCursor.IntegerAt(intColumn);
+    // 0 is a zero, or no number at all (NULL, empty or other text): the text tells.
+    const QString strText = objCursor.StringAt(intColumn);
+    qsizetype i = 0;
+    while (i < strText.size() && strText.at(i).isSpace()) {
+        ++i;
+    }
+    if (i < strText.size() && (strText.at(i) == u'+' || strText.at(i) == u'-')) {
+        ++i;
+    }
+    if (i < strText.size() && strText.at(i) == u'.') {
+        ++i;
+    }
+    if (i < strText.size() && strText.at(i) >= u'0' && strText.at(i) <= u'9') {
+        return intValue;
+    }
+    return std::nullopt;
 }
 
 std::optional<CalendarLookups> CalendarLookups::Prepare(SqlDatabase& objDatabase, Status* status)

@@ -18,8 +18,8 @@ struct RecurrenceRule
     qint64 intFrequency = 0;
     qint64 intInterval = 0;
     qint64 intCount = 0;  // 0 also when the table has no "count" column
-    // "end_date" (seconds from 2001-01-01 UTC, a fraction dropped) when it holds a number; empty
-    // when it does not or the table has no such column.
+    // "end_date" (seconds from 2001-01-01 UTC, a fraction dropped) when it holds a number
+    // (fncCalendarNumber); empty when it does not or the table has no such column.
     std::optional<qint64> intUntil;
 };
 
@@ -31,10 +31,10 @@ QString fncICalendarFrequency(const RecurrenceRule& objRule);
 // "Bi-weekly", 2 with interval 1 "Weekly", 1 "Daily"; empty for every other row and for none.
 QString fncCsvFrequency(const RecurrenceRule& objRule);
 
-// The number that a database value (given as its text) holds: the value read as an integer
-// (objCursor's reading of column intColumn) when its text reads whole as a finite decimal number
-// (an integer, a fraction, an exponent); nothing for NULL, empty text, any other text and a
-// column index that names no column.
+// The number that the value of column intColumn of objCursor's row holds, read as an integer as
+// SQLite reads one (a fraction dropped, a text read up to the end of the number it starts with):
+// the value when it is a number or a text that starts with one (after blanks, a sign, a point);
+// nothing for NULL, empty text, any other text and a column index that names no column.
 std::optional<qint64> fncCalendarNumber(const RecordCursor& objCursor, int intColumn);
 
 // The two lookups of one export, each compiled once on the open calendar database and run again

@@ -78,29 +78,44 @@ qint64 fncCalendarDay(qint64 intSeconds)
     return intSeconds / kSecondsPerDay - (intSeconds % kSecondsPerDay < 0 ? 1 : 0);
 }
 
-QString fncICalendarDateTime(qint64 intSeconds)
+ICalendarTime ICalendarTime::DateTime(qint64 intSeconds, bool blnUtc)
 {
     const UtcParts parts =
         fncUtcPartsSince2001(std::clamp(intSeconds, kFirstCalendarSecond, kLastCalendarSecond));
-    char16_t chrText[] = u"00000000T000000";
-    PutDigits(chrText, 3, parts.intYear, 4);
-    PutDigits(chrText, 5, parts.intMonth, 2);
-    PutDigits(chrText, 7, parts.intDay, 2);
-    PutDigits(chrText, 10, parts.intHour, 2);
-    PutDigits(chrText, 12, parts.intMinute, 2);
-    PutDigits(chrText, 14, parts.intSecond, 2);
-    return QString(reinterpret_cast<const QChar*>(chrText), 15);
+    ICalendarTime time;
+    char16_t* pText = time.chrText;
+    PutDigits(pText, 3, parts.intYear, 4);
+    PutDigits(pText, 5, parts.intMonth, 2);
+    PutDigits(pText, 7, parts.intDay, 2);
+    pText[8] = u'T';
+    PutDigits(pText, 10, parts.intHour, 2);
+    PutDigits(pText, 12, parts.intMinute, 2);
+    PutDigits(pText, 14, parts.intSecond, 2);
+    pText[15] = u'Z';
+    time.intLength = blnUtc ? 16 : 15;
+    return time;
+}
+
+ICalendarTime ICalendarTime::Date(qint64 intDay)
+{
+    const UtcParts parts = fncUtcPartsSince2001(
+        std::clamp(intDay, kFirstCalendarDay, kLastCalendarDay) * kSecondsPerDay);
+    ICalendarTime time;
+    PutDigits(time.chrText, 3, parts.intYear, 4);
+    PutDigits(time.chrText, 5, parts.intMonth, 2);
+    PutDigits(time.chrText, 7, parts.intDay, 2);
+    time.intLength = 8;
+    return time;
+}
+
+QString fncICalendarDateTime(qint64 intSeconds)
+{
+    return ICalendarTime::DateTime(intSeconds).View().toString();
 }
 
 QString fncICalendarDate(qint64 intDay)
 {
-    const UtcParts parts = fncUtcPartsSince2001(
-        std::clamp(intDay, kFirstCalendarDay, kLastCalendarDay) * kSecondsPerDay);
-    char16_t chrText[] = u"00000000";
-    PutDigits(chrText, 3, parts.intYear, 4);
-    PutDigits(chrText, 5, parts.intMonth, 2);
-    PutDigits(chrText, 7, parts.intDay, 2);
-    return QString(reinterpret_cast<const QChar*>(chrText), 8);
+    return ICalendarTime::Date(intDay).View().toString();
 }
 
 CalendarCsvTimes::CalendarCsvTimes()

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // The times of calendar events. The calendar database counts an event's start and end in seconds
@@ -31,14 +32,32 @@ inline constexpr qint64 kLastCalendarDay = 2921573;
 // The day (from 2001-01-01, which is 0) that holds the second intSeconds of a clock.
 qint64 fncCalendarDay(qint64 intSeconds);
 
-// The iCalendar date-time "YYYYMMDDTHHMMSS" of the UTC parts of intSeconds (a moment, to which the
-// caller adds "Z", or a wall time). A value before year 1 or after year 9999, which no calendar
-// can hold, gives the first or the last second that one can (kFirstCalendarSecond,
-// kLastCalendarSecond).
+// An iCalendar date-time or date, kept in place so that an event's lines take it without a text
+// of its own being made.
+class ICalendarTime
+{
+  public:
+    // "YYYYMMDDTHHMMSS" of the UTC parts of intSeconds (a wall time), then "Z" with blnUtc (a
+    // moment in UTC). A value before year 1 or after year 9999, which no calendar can hold, gives
+    // the first or the last second that one can (kFirstCalendarSecond, kLastCalendarSecond).
+    static ICalendarTime DateTime(qint64 intSeconds, bool blnUtc = false);
+
+    // "YYYYMMDD" of the day intDay (from 2001-01-01), held to the days from kFirstCalendarDay to
+    // kLastCalendarDay in the same way.
+    static ICalendarTime Date(qint64 intDay);
+
+    // The text; valid while the object lives.
+    QStringView View() const { return QStringView(chrText, intLength); }
+
+  private:
+    char16_t chrText[16] = {};
+    qsizetype intLength = 0;
+};
+
+// ICalendarTime::DateTime(intSeconds) as a text (a wall time, or a moment without its "Z").
 QString fncICalendarDateTime(qint64 intSeconds);
 
-// The iCalendar date "YYYYMMDD" of the day intDay (from 2001-01-01), held to the days from
-// kFirstCalendarDay to kLastCalendarDay in the same way.
+// ICalendarTime::Date(intDay) as a text.
 QString fncICalendarDate(qint64 intDay);
 
 // The date and time texts of the calendar's CSV file. Made once per export: it reads the user's

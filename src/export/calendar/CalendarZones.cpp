@@ -98,6 +98,8 @@ std::optional<CalendarZone> CalendarZone::Load(const QString& strName, qint64 in
     }
     CalendarZone zone;
     zone.strName = strName;
+    zone.strStartPrefix = QStringLiteral("DTSTART;TZID=") + strName + u':';
+    zone.strEndPrefix = QStringLiteral("DTEND;TZID=") + strName + u':';
     const qint64 intLastYear =
         fncUtcPartsSince2001(std::clamp(intLast, kFirstCalendarSecond, kLastCalendarSecond))
             .intYear;
@@ -299,22 +301,17 @@ QString CalendarZone::VTimezone() const
 
 void CalendarZones::Add(CalendarZone objZone, bool blnNamed)
 {
+    objZone.blnNamed = blnNamed;
     const QString strName = objZone.Name();
     if (!clsZones.contains(strName)) {
-        clsZones.insert(strName, Entry{std::move(objZone), blnNamed});
+        clsZones.insert(strName, std::move(objZone));
     }
 }
 
 const CalendarZone* CalendarZones::Find(const QString& strName) const
 {
     const auto it = clsZones.constFind(strName);
-    return it != clsZones.cend() ? &it->objZone : nullptr;
-}
-
-bool CalendarZones::Named(const QString& strName) const
-{
-    const auto it = clsZones.constFind(strName);
-    return it != clsZones.cend() && it->blnNamed;
+    return it != clsZones.cend() ? &*it : nullptr;
 }
 
 QString CalendarZones::VTimezones() const
@@ -323,9 +320,9 @@ QString CalendarZones::VTimezones() const
     clsNames.sort();
     QString strOut;
     for (const QString& strName : clsNames) {
-        const Entry& entry = *clsZones.constFind(strName);
-        if (entry.blnNamed) {
-            strOut += entry.objZone.VTimezone();
+        const CalendarZone& objZone = *clsZones.constFind(strName);
+        if (objZone.Named()) {
+            strOut += objZone.VTimezone();
         }
     }
     return strOut;

@@ -39,6 +39,16 @@ class CalendarZone
 
     const QString& Name() const { return strName; }
 
+    // The start of an event's DTSTART and DTEND lines in the zone: "DTSTART;TZID=<name>:" and
+    // "DTEND;TZID=<name>:".
+    const QString& StartPrefix() const { return strStartPrefix; }
+
+    const QString& EndPrefix() const { return strEndPrefix; }
+
+    // True when an event of the file may name the zone in a TZID, so that its VTIMEZONE is in the
+    // file (set by CalendarZones::Add).
+    bool Named() const { return blnNamed; }
+
     // The wall time of the moment intSeconds in the zone, as the seconds of a clock that shows it
     // (the moment plus the zone's offset from UTC then), to be read in UTC parts. Nothing when the
     // moment lies outside the span.
@@ -75,7 +85,12 @@ class CalendarZone
     // The change in force at the moment intSeconds (within the span).
     qsizetype ChangeAt(qint64 intSeconds) const;
 
+    friend class CalendarZones;
+
     QString strName;
+    QString strStartPrefix;
+    QString strEndPrefix;
+    bool blnNamed = false;
     qint64 intSpanStart = 0;
     qint64 intSpanEnd = 0;
     // The year in which the span ends (on its 1 January).
@@ -97,20 +112,11 @@ class CalendarZones
     // The zone of the name, or nullptr when none was added under it.
     const CalendarZone* Find(const QString& strName) const;
 
-    // True when the zone of that name was added as named (its VTIMEZONE is in the file).
-    bool Named(const QString& strName) const;
-
     // The VTIMEZONE components of the named zones, in the order of their names.
     QString VTimezones() const;
 
   private:
-    struct Entry
-    {
-        CalendarZone objZone;
-        bool blnNamed = false;
-    };
-
-    QHash<QString, Entry> clsZones;
+    QHash<QString, CalendarZone> clsZones;
 };
 
 }  // namespace Export

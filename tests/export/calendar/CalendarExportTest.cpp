@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <ctime>
 #include <limits>
@@ -13,9 +14,11 @@
 #include "export/calendar/CalendarExport.h"
 #include "export/calendar/CalendarFixtures.h"
 #include "export/calendar/CalendarGolden.h"
+#include "export/calendar/CalendarLookups.h"
 #include "export/calendar/CalendarTimes.h"
 #include "export/calendar/CalendarZones.h"
 #include "export/sms/SmsFixtures.h"
+#include "platform/SqlDatabase.h"
 #include "platform/UtcParts.h"
 #include "support/SqlFixture.h"
 
@@ -691,6 +694,45 @@ TEST(CalendarTimes, TimesBeyondWhatCalendarsHoldAreHeldToTheirEnds)
     EXPECT_EQ(Export::fncICalendarDate(Export::kLastCalendarDay), QStringLiteral("99991231"));
     EXPECT_EQ(Export::fncCalendarDay(-1), -1);
     EXPECT_EQ(Export::fncCalendarDay(86399), 0);
+}
+
+// A value holds a number when it is one or a text that starts with one; it is read as SQLite
+// reads it (a fraction dropped, a text up to the end of its number).
+TEST(CalendarTimes, NumbersOfStoredValues)
+{
+    QTemporaryDir objFolder;
+    const QString strPath = objFolder.path() + QStringLiteral("/numbers.db");
+    ASSERT_TRUE(fncCreateDatabase(
+                    strPath, QStringLiteral("CREATE TABLE t (v);"
+                                            "INSERT INTO t VALUES (0), ('0'), (' -0.5'), ('.5'),"
+                                            "  ('12abc'), (1.9), (-1.9), (468000000),"
+                                            "  ('abc'), (''), (NULL), ('-x'), ('.');"))
+                    .ok());
+    SqlDatabase objDatabase;
+    objDatabase.SetDatabaseFile(*FileItem::FromPath(strPath));
+    ASSERT_TRUE(objDatabase.Connect());
+    std::optional<RecordCursor> objCursor =
+        objDatabase.SQLSelect(QStringLiteral("select v from t"));
+    ASSERT_TRUE(objCursor.has_value());
+    const QList<std::optional<qint64>> clsExpected = {0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      12,
+                                                      1,
+                                                      -1,
+                                                      468000000,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt};
+    QList<std::optional<qint64>> clsRead;
+    for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+        clsRead.append(Export::fncCalendarNumber(*objCursor, 0));
+    }
+    EXPECT_EQ(clsRead, clsExpected);
+    EXPECT_EQ(Export::fncCalendarNumber(*objCursor, -1), std::nullopt);
 }
 
 TEST(CalendarTimes, OnlyEmptyAndFloatNameNoZone)
