@@ -1,7 +1,7 @@
-// The calendar export of 100,000 events (a tenth repeating, half with a place) into an iCalendar
-// file and a CSV file, against the sqlite3 command-line tool writing the same values with one
-// query that joins the repetitions and places (-csv). Measured in memory and on disk; after the
-// runs the ratio of each export's time to the tool's is printed.
+// The calendar export of 100,000 events (a tenth repeating, half with a place, the timed ones in
+// five zones) into an iCalendar file and a CSV file, against the sqlite3 command-line tool writing
+// the same values with one query that joins the repetitions and places (-csv). Measured in memory
+// and on disk; after the runs the ratio of each export's time to the tool's is printed.
 #include <benchmark/benchmark.h>
 
 #include "ExportBench.h"
@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kEvents = 100000;
 
-// Events as a device keeps them: one an hour, a fifth of them all-day (floating), every tenth
-// repeating, every second at one of 500 places; the indexes the device's database has on the
+// Events as a device keeps them: one an hour, a fifth of them all-day (floating), the others in
+// five zones east and west, north and south; every tenth repeating (some a number of times, some
+// to an end), every second at one of 500 places; the indexes the device's database has on the
 // lookup keys.
 const char* const kCalendar =
     "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, summary TEXT,"
@@ -37,17 +38,24 @@ const char* const kCalendar =
     "  SELECT i, 'Meeting number ' || i, CASE WHEN i % 2 = 0 THEN 1 + i % 500 ELSE 0 END,"
     "  CASE WHEN i % 10 = 0 THEN 'Agenda:' || char(10) || 'one; two, three' ELSE"
     "  'Talk about the plan for week ' || (i % 52) END,"
-    "  340000000 + i * 3600, CASE WHEN i % 5 = 0 THEN '_float' ELSE 'Europe/Berlin' END,"
+    "  340000000 + i * 3600, CASE WHEN i % 5 = 0 THEN '_float' ELSE"
+    "  (SELECT z FROM (SELECT 0 AS k, 'Europe/Berlin' AS z UNION ALL SELECT 1, 'America/New_York'"
+    "  UNION ALL SELECT 2, 'Asia/Tokyo' UNION ALL SELECT 3, 'Australia/Sydney'"
+    "  UNION ALL SELECT 4, 'America/Sao_Paulo') WHERE k = i % 7 % 5) END,"
     "  340003600 + i * 3600, CASE WHEN i % 5 = 0 THEN 1 ELSE 0 END, 1,"
     "  printf('%08X-0000-4000-8000-%012d', i, i), CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END"
     "  FROM n;"
-    "INSERT INTO Recurrence (frequency, interval, owner_id)"
-    "  SELECT 1 + ROWID % 4, 1 + ROWID % 2, ROWID FROM CalendarItem WHERE has_recurrences = 1;";
+    "UPDATE CalendarItem SET last_modified = start_date - 86400;"
+    "INSERT INTO Recurrence (frequency, interval, count, end_date, owner_id)"
+    "  SELECT 1 + ROWID % 4, 1 + ROWID % 2, CASE WHEN ROWID % 3 = 0 THEN 10 ELSE 0 END,"
+    "  CASE WHEN ROWID % 3 = 1 THEN start_date + 86400 * 365 END, ROWID FROM CalendarItem"
+    "  WHERE has_recurrences = 1;";
 
 // The same values in one query: each event with its repetition and its place.
 const QString kJoinQuery = QStringLiteral(
     "select c.summary, c.unique_identifier, c.description, c.start_date, c.end_date, c.start_tz,"
-    " c.all_day, r.frequency, r.interval, l.title from CalendarItem c"
+    " c.all_day, c.last_modified, r.frequency, r.interval, r.count, r.end_date, l.title"
+    " from CalendarItem c"
     " left join Recurrence r on r.owner_id = c.ROWID"
     " left join Location l on l.ROWID = c.location_id");
 

@@ -22,9 +22,19 @@ QString fncCsvEscape(const QString& strText);
 
 // Text from the backup made safe as a vCard text value (or one component of a structured value):
 // "\" becomes "\\", "," becomes "\,", ";" becomes "\;", and each line break (CR LF, LF or CR)
-// becomes "\n", so a value never starts a new property or card. Apply it to the raw text, not to
-// text whose line breaks were already replaced.
+// becomes "\n", so a value never starts a new property or card. The other control characters
+// (U+0000 to U+001F but tab, and U+007F), which a vCard cannot carry, are dropped. Apply it to
+// the raw text, not to text whose line breaks were already replaced.
 QString fncVCardEscape(const QString& strText);
 
-// The same escaping for an iCalendar TEXT value ("\", ",", ";" and line breaks).
+// The same escaping for an iCalendar TEXT value ("\", ",", ";", line breaks; control characters
+// other than tab dropped).
 QString fncICalendarEscape(const QString& strText);
+
+// Appends one content line of a vCard or iCalendar file to strOut: strName (the property name,
+// its parameters and the colon) and strValue, which hold no line break, followed by CR LF. A line
+// longer than 75 octets of UTF-8 is folded: CR LF and one blank go in before the character that
+// would pass 75 octets, so that every physical line, its leading blank included, holds at most 75
+// octets and no character is ever split (a surrogate pair counts as one character of four octets,
+// a lone surrogate as the three octets of U+FFFD that UTF-8 writes for it).
+void fncAppendFoldedLine(QString& strOut, QStringView strName, QStringView strValue = {});

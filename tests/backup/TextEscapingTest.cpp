@@ -10,6 +10,13 @@ struct Case
     QString strExpected;
 };
 
+// A UTF-16 literal whole, NUL characters included.
+template <qsizetype N>
+QString Utf16(const char16_t (&chrText)[N])
+{
+    return QString::fromUtf16(chrText, N - 1);
+}
+
 void Check(QString (*fncEscape)(const QString&), const std::vector<Case>& cases)
 {
     for (const Case& entry : cases) {
@@ -82,9 +89,59 @@ TEST(TextEscaping, VCardAndICalendarText)
         {QStringLiteral("time: 10:00"), QStringLiteral("time: 10:00")},
         {QStringLiteral("trailing\r"), QStringLiteral("trailing\\n")},
         {QString(), QString()},
+        // Control characters but tab and line breaks are dropped: neither format can hold them.
+        {Utf16(u"a\u0000b\u0001c\td\u007Fe\u001F\u000B\u000C"), QStringLiteral("abc\tde")},
+        {Utf16(u"\u0008\r\u000E\n\u001B,"), QStringLiteral("\\n\\n\\,")},
+        {Utf16(u"\u0080\u009F\u00A0"), Utf16(u"\u0080\u009F\u00A0")},
     };
     Check(fncVCardEscape, cases);
     Check(fncICalendarEscape, cases);
+}
+
+// Content lines longer than 75 octets of UTF-8 are folded before the character that would pass
+// them (a continuation's blank counts), never inside a character: "é" is 2 octets, "€" 3, an
+// emoji (a surrogate pair) 4, a lone surrogate the 3 of U+FFFD.
+TEST(TextEscaping, ContentLinesFoldAt75Octets)
+{
+    const QString a72 = QString(72, u'a');
+    const QString strEuro = QString::fromUtf16(u"\u20AC");
+    const QString strEmoji = QString::fromUtf16(u"\U0001F600");
+    const QString strLone = QString(QChar(0xD800));
+    const QString strCrLfBlank = QStringLiteral("\r\n ");
+
+    const struct
+    {
+        QString strLine;
+        QString strFolded;  // without the final CR LF
+    } kCases[] = {
+        {QString(), QString()},
+        {QString(75, u'a'), QString(75, u'a')},
+        {QString(76, u'a'), QString(75, u'a') + strCrLfBlank + u'a'},
+        {QString(150, u'b'),
+         QString(75, u'b') + strCrLfBlank + QString(74, u'b') + strCrLfBlank + u'b'},
+        {QString(73, u'a') + u'\u00E9', QString(73, u'a') + u'\u00E9'},
+        {QString(74, u'a') + u'\u00E9', QString(74, u'a') + strCrLfBlank + u'\u00E9'},
+        {a72 + strEuro, a72 + strEuro},
+        {a72 + u'a' + strEuro, a72 + u'a' + strCrLfBlank + strEuro},
+        {QString(71, u'a') + strEmoji, QString(71, u'a') + strEmoji},
+        {a72 + strEmoji + u'z', a72 + strCrLfBlank + strEmoji + u'z'},
+        {a72 + strLone, a72 + strLone},
+        {a72 + u'a' + strLone, a72 + u'a' + strCrLfBlank + strLone},
+        {strEuro.repeated(25), strEuro.repeated(25)},
+        {strEuro.repeated(26), strEuro.repeated(25) + strCrLfBlank + strEuro},
+        {strEmoji.repeated(40), strEmoji.repeated(18) + strCrLfBlank + strEmoji.repeated(18) +
+                                    strCrLfBlank + strEmoji.repeated(4)},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.strLine.toStdString());
+        QString strOut = QStringLiteral("before\r\n");
+        fncAppendFoldedLine(strOut, test.strLine);
+        EXPECT_EQ(strOut, QStringLiteral("before\r\n") + test.strFolded + QStringLiteral("\r\n"));
+        for (const QString& strPhysical : strOut.split(QStringLiteral("\r\n"))) {
+            EXPECT_LE(strPhysical.toUtf8().size(), 75) << strPhysical.toStdString();
+        }
+    }
 }
 
 }  // namespace

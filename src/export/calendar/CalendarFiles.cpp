@@ -1,7 +1,10 @@
 #include "export/calendar/CalendarFiles.h"
 
+#include <algorithm>
+
 #include "backup/TextEscaping.h"
 #include "export/calendar/CalendarTimes.h"
+#include "export/calendar/CalendarZones.h"
 
 namespace Export {
 
@@ -9,12 +12,105 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// One iCalendar line of a TEXT value: the name and colon, the escaped value, CR LF.
-void AppendTextLine(QString& strOut, QLatin1String strName, const QString& strValue)
+// The event's times as its lines show them.
+struct EventTimes
 {
-    strOut += strName;
-    strOut += fncICalendarEscape(strValue);
-    strOut += kLineEnd;
+    enum class Form {
+        Zoned,     // wall times of objZone, with its TZID
+        Utc,       // moments in UTC
+        Floating,  // wall times without a zone
+        Date       // days of an all-day event
+    };
+
+    Form enuForm = Form::Floating;
+    const CalendarZone* objZone = nullptr;
+    // Seconds (wall times or moments) or, for dates, days from 2001-01-01.
+    qint64 intStart = 0;
+    qint64 intEnd = 0;
+    std::optional<qint64> intUntil;  // the rule's end, in the same form
+
+    ICalendarTime Time(qint64 intValue) const
+    {
+        return enuForm == Form::Date ? ICalendarTime::Date(intValue)
+                                     : ICalendarTime::DateTime(intValue, enuForm == Form::Utc);
+    }
+};
+
+// The times of the event in the form its kind asks for (fncICalendarEvent).
+EventTimes TimesOf(const CalendarEvent& objEvent, const CalendarZones& objZones)
+{
+    const bool blnNamesZone = fncCalendarNamesZone(objEvent.strStartZone);
+    const CalendarZone* objZone = blnNamesZone ? objZones.Find(objEvent.strStartZone) : nullptr;
+    // The wall clock of a moment: in the event's zone where that is known, else the UTC parts.
+    const auto Wall = [objZone](qint64 intSeconds) {
+        if (objZone != nullptr) {
+            if (const std::optional<qint64> intWall = objZone->WallTime(intSeconds)) {
+                return *intWall;
+            }
+        }
+        return intSeconds;
+    };
+    const std::optional<qint64>& intUntil = objEvent.objRule.intUntil;
+
+    EventTimes times;
+    times.intStart = objEvent.intStart;
+    times.intEnd = objEvent.intEnd;
+    times.intUntil = intUntil;
+    if (objEvent.blnAllDay) {
+        times.enuForm = EventTimes::Form::Date;
+        times.intStart = std::clamp(fncCalendarDay(Wall(objEvent.intStart)), kFirstCalendarDay,
+                                    kLastCalendarDay - 1);
+        const qint64 intEndDay = objEvent.intEnd > objEvent.intStart
+                                     ? fncCalendarDay(Wall(objEvent.intEnd - 1)) + 1
+                                     : times.intStart + 1;
+        times.intEnd = std::clamp(intEndDay, times.intStart + 1, kLastCalendarDay);
+        if (intUntil.has_value()) {
+            times.intUntil = fncCalendarDay(Wall(*intUntil));
+        }
+        return times;
+    }
+    if (!blnNamesZone) {
+        times.enuForm = EventTimes::Form::Floating;
+        return times;
+    }
+    times.enuForm = EventTimes::Form::Utc;
+    if (objZone == nullptr || !objZone->Named() || objZone->WallTimeTwice(objEvent.intStart) ||
+        objZone->WallTimeTwice(objEvent.intEnd)) {
+        return times;
+    }
+    const std::optional<qint64> intStartWall = objZone->WallTime(objEvent.intStart);
+    const std::optional<qint64> intEndWall = objZone->WallTime(objEvent.intEnd);
+    if (intStartWall.has_value() && intEndWall.has_value()) {
+        times.enuForm = EventTimes::Form::Zoned;
+        times.objZone = objZone;
+        times.intStart = *intStartWall;
+        times.intEnd = *intEndWall;
+    }
+    return times;
+}
+
+// The value of the RRULE line, or empty when the event has no rule to write. The end of a rule of
+// zoned times is a moment in UTC.
+QString RuleText(const CalendarEvent& objEvent, const EventTimes& times)
+{
+    const RecurrenceRule& objRule = objEvent.objRule;
+    const QString strFrequency = fncICalendarFrequency(objRule);
+    if (objEvent.intHasRecurrences <= 0 || strFrequency.isEmpty()) {
+        return QString();
+    }
+    QString strRule = QLatin1String("FREQ=") + strFrequency;
+    if (objRule.intInterval > 1) {
+        strRule += QLatin1String(";INTERVAL=") + QString::number(objRule.intInterval);
+    }
+    if (objRule.intCount > 0) {
+        strRule += QLatin1String(";COUNT=") + QString::number(objRule.intCount);
+    } else if (times.intUntil.has_value()) {
+        strRule += QLatin1String(";UNTIL=");
+        strRule += times.enuForm == EventTimes::Form::Zoned
+                       ? ICalendarTime::DateTime(*times.intUntil, true).View()
+                       : times.Time(*times.intUntil).View();
+    }
+    return strRule;
 }
 
 // Every line break of the text (CR LF, CR or LF) as the two characters backslash and "n".
@@ -53,28 +149,44 @@ QString fncICalendarHead()
         "METHOD:PUBLISH\r\n");
 }
 
-QString fncICalendarEvent(const CalendarEvent& objEvent)
+QString fncICalendarEvent(const CalendarEvent& objEvent, const CalendarZones& objZones,
+                          qint64 intExportMoment)
 {
-    const bool blnZoned = fncCalendarNamesZone(objEvent.strStartZone);
+    const EventTimes times = TimesOf(objEvent, objZones);
     QString strOut;
-    strOut.reserve(160 + objEvent.strSummary.size() + objEvent.strUid.size() +
+    strOut.reserve(256 + objEvent.strSummary.size() + objEvent.strUid.size() +
                    objEvent.strDescription.size() + objEvent.strLocation.size());
+    const auto TextLine = [&strOut](QStringView strName, const QString& strValue) {
+        fncAppendFoldedLine(strOut, strName, fncICalendarEscape(strValue));
+    };
     strOut += QLatin1String("BEGIN:VEVENT\r\n");
-    AppendTextLine(strOut, QLatin1String("SUMMARY:"), objEvent.strSummary);
-    AppendTextLine(strOut, QLatin1String("UID:"), objEvent.strUid);
-    AppendTextLine(strOut, QLatin1String("DESCRIPTION:"), objEvent.strDescription);
-    if (objEvent.intHasRecurrences > 0) {
-        strOut += QLatin1String("RRULE:FREQ=");
-        strOut += fncICalendarFrequency(objEvent.enuRepetition);
-        strOut += kLineEnd;
+    TextLine(u"SUMMARY:", objEvent.strSummary);
+    TextLine(u"UID:", objEvent.strUid);
+    fncAppendFoldedLine(
+        strOut, u"DTSTAMP:",
+        ICalendarTime::DateTime(objEvent.intLastModified.value_or(intExportMoment), true).View());
+    TextLine(u"DESCRIPTION:", objEvent.strDescription);
+    if (const QString strRule = RuleText(objEvent, times); !strRule.isEmpty()) {
+        fncAppendFoldedLine(strOut, u"RRULE:", strRule);
     }
-    strOut += QLatin1String("DTSTART:");
-    strOut += fncICalendarDateTime(objEvent.intStart, blnZoned);
-    strOut += kLineEnd;
-    strOut += QLatin1String("DTEND:");
-    strOut += fncICalendarDateTime(objEvent.intEnd, blnZoned);
-    strOut += kLineEnd;
-    AppendTextLine(strOut, QLatin1String("LOCATION:"), objEvent.strLocation);
+    switch (times.enuForm) {
+        case EventTimes::Form::Zoned:
+            fncAppendFoldedLine(strOut, times.objZone->StartPrefix(),
+                                times.Time(times.intStart).View());
+            fncAppendFoldedLine(strOut, times.objZone->EndPrefix(),
+                                times.Time(times.intEnd).View());
+            break;
+        case EventTimes::Form::Date:
+            fncAppendFoldedLine(strOut, u"DTSTART;VALUE=DATE:", times.Time(times.intStart).View());
+            fncAppendFoldedLine(strOut, u"DTEND;VALUE=DATE:", times.Time(times.intEnd).View());
+            break;
+        case EventTimes::Form::Utc:
+        case EventTimes::Form::Floating:
+            fncAppendFoldedLine(strOut, u"DTSTART:", times.Time(times.intStart).View());
+            fncAppendFoldedLine(strOut, u"DTEND:", times.Time(times.intEnd).View());
+            break;
+    }
+    TextLine(u"LOCATION:", objEvent.strLocation);
     strOut += QLatin1String("END:VEVENT\r\n");
     return strOut;
 }
@@ -104,9 +216,8 @@ QString fncCalendarCsvLine(const CalendarEvent& objEvent, const CalendarCsvTimes
     AppendCsvField(strOut, blnZoned ? objEvent.strStartZone : QString());
     AppendCsvField(strOut, objEvent.strLocation);
     AppendCsvField(strOut, objEvent.blnAllDay ? QStringLiteral("true") : QStringLiteral("false"));
-    AppendCsvField(strOut, objEvent.intHasRecurrences == 0
-                               ? QStringLiteral("One Time")
-                               : fncCsvFrequency(objEvent.enuRepetition));
+    AppendCsvField(strOut, objEvent.intHasRecurrences == 0 ? QStringLiteral("One Time")
+                                                           : fncCsvFrequency(objEvent.objRule));
     strOut += kLineEnd;
     return strOut;
 }

@@ -10,121 +10,166 @@ namespace {
 // Runs a compiled lookup for one key; false, with *status set, when its table cannot be read.
 bool Run(RecordCursor& objLookup, const QString& strKey, Status* status)
 {
-    if (!objLookup.Requery({strKey})) {
+    if (!objLookup.Requery({strKey}) || !objLookup.status().ok()) {
         *status = objLookup.status();
         return false;
     }
     return true;
 }
 
+// Compiles strQuery with a NULL key, which finds no row (each event binds its own). Nothing, with
+// *status saying why, when the table cannot be read or lacks one of clsColumns; *pIndexes gets
+// the index of each column named in clsColumns and of each in clsOptional (-1 when missing).
+std::optional<RecordCursor> Compile(SqlDatabase& objDatabase, const QString& strTable,
+                                    const QString& strQuery,
+                                    std::initializer_list<std::pair<const char*, int*>> clsColumns,
+                                    std::initializer_list<std::pair<const char*, int*>> clsOptional,
+                                    Status* status)
+{
+    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strQuery, {QVariant()});
+    if (!objCursor.has_value()) {
+        *status = objDatabase.status();
+        return std::nullopt;
+    }
+    for (const auto& [pName, pIndex] : clsOptional) {
+        *pIndex = objCursor->ColumnIndex(QString::fromLatin1(pName));
+    }
+    for (const auto& [pName, pIndex] : clsColumns) {
+        *pIndex = objCursor->ColumnIndex(QString::fromLatin1(pName));
+        if (*pIndex < 0) {
+            *status = Status::NotFound(strTable + QStringLiteral(" has no column \"") +
+                                       QString::fromLatin1(pName) + QStringLiteral("\"."));
+            return std::nullopt;
+        }
+    }
+    return objCursor;
+}
+
 }  // namespace
 
-QString fncICalendarFrequency(Repetition enuRepetition)
+QString fncICalendarFrequency(const RecurrenceRule& objRule)
 {
-    switch (enuRepetition) {
-        case Repetition::Yearly:
-            return QStringLiteral("YEARLY");
-        case Repetition::Monthly:
-            return QStringLiteral("MONTHLY");
-        case Repetition::BiWeekly:
-            return QStringLiteral("WEEKLY;INTERVAL=2");
-        case Repetition::Weekly:
-            return QStringLiteral("WEEKLY");
-        case Repetition::Daily:
+    if (!objRule.blnFound) {
+        return QString();
+    }
+    switch (objRule.intFrequency) {
+        case 1:
             return QStringLiteral("DAILY");
-        case Repetition::None:
-            break;
+        case 2:
+            return QStringLiteral("WEEKLY");
+        case 3:
+            return QStringLiteral("MONTHLY");
+        case 4:
+            return QStringLiteral("YEARLY");
+        default:
+            return QString();
     }
-    return QString();
 }
 
-QString fncCsvFrequency(Repetition enuRepetition)
+QString fncCsvFrequency(const RecurrenceRule& objRule)
 {
-    switch (enuRepetition) {
-        case Repetition::Yearly:
+    if (!objRule.blnFound) {
+        return QString();
+    }
+    switch (objRule.intFrequency) {
+        case 4:
             return QStringLiteral("Yearly");
-        case Repetition::Monthly:
+        case 3:
             return QStringLiteral("Monthly");
-        case Repetition::BiWeekly:
-            return QStringLiteral("Bi-weekly");
-        case Repetition::Weekly:
-            return QStringLiteral("Weekly");
-        case Repetition::Daily:
+        case 2:
+            switch (objRule.intInterval) {
+                case 2:
+                    return QStringLiteral("Bi-weekly");
+                case 1:
+                    return QStringLiteral("Weekly");
+                default:
+                    return QString();
+            }
+        case 1:
             return QStringLiteral("Daily");
-        case Repetition::None:
-            break;
+        default:
+            return QString();
     }
-    return QString();
 }
 
-CalendarLookups::CalendarLookups(RecordCursor objRecurrenceCursor, RecordCursor objLocationCursor)
-    : objRecurrence(std::move(objRecurrenceCursor)), objLocation(std::move(objLocationCursor))
+std::optional<qint64> fncCalendarNumber(const RecordCursor& objCursor, int intColumn)
 {
-    intFrequencyColumn = objRecurrence.ColumnIndex(QStringLiteral("frequency"));
-    intIntervalColumn = objRecurrence.ColumnIndex(QStringLiteral("interval"));
-    intTitleColumn = objLocation.ColumnIndex(QStringLiteral("title"));
+    if (intColumn < 0) {
+        return std::nullopt;
+    }
+    const qint64 intValue = objCursor.IntegerAt(intColumn);
+    if (intValue != 0) {
+        return intValue;
+    }
+    // 0 is a zero, or no number at all (NULL, empty or other text): the text tells.
+    const QString strText = objCursor.StringAt(intColumn);
+    qsizetype i = 0;
+    while (i < strText.size() && strText.at(i).isSpace()) {
+        ++i;
+    }
+    if (i < strText.size() && (strText.at(i) == u'+' || strText.at(i) == u'-')) {
+        ++i;
+    }
+    if (i < strText.size() && strText.at(i) == u'.') {
+        ++i;
+    }
+    if (i < strText.size() && strText.at(i) >= u'0' && strText.at(i) <= u'9') {
+        return intValue;
+    }
+    return std::nullopt;
 }
 
 std::optional<CalendarLookups> CalendarLookups::Prepare(SqlDatabase& objDatabase, Status* status)
 {
-    // Compiled with a NULL key, which finds no row; each event binds its own.
-    std::optional<RecordCursor> objRecurrence = objDatabase.SQLSelect(
-        QStringLiteral("select * from Recurrence where owner_id = ?"), {QVariant()});
-    if (!objRecurrence.has_value()) {
-        *status = objDatabase.status();
-        return std::nullopt;
-    }
-    std::optional<RecordCursor> objLocation = objDatabase.SQLSelect(
-        QStringLiteral("select * from Location where ROWID = ?"), {QVariant()});
-    if (!objLocation.has_value()) {
-        *status = objDatabase.status();
-        return std::nullopt;
-    }
-    CalendarLookups objLookups(std::move(*objRecurrence), std::move(*objLocation));
-    for (const auto& [intColumn, pName] :
-         {std::pair{objLookups.intFrequencyColumn, "Recurrence has no column \"frequency\"."},
-          std::pair{objLookups.intIntervalColumn, "Recurrence has no column \"interval\"."},
-          std::pair{objLookups.intTitleColumn, "Location has no column \"title\"."}}) {
-        if (intColumn < 0) {
-            *status = Status::NotFound(QString::fromLatin1(pName));
+    CalendarLookups objLookups;
+    objLookups.objRecurrence =
+        Compile(objDatabase, QStringLiteral("Recurrence"),
+                QStringLiteral("select * from Recurrence where owner_id = ?"),
+                {{"frequency", &objLookups.intFrequencyColumn},
+                 {"interval", &objLookups.intIntervalColumn}},
+                {{"count", &objLookups.intCountColumn}, {"end_date", &objLookups.intUntilColumn}},
+                &objLookups.objRecurrenceFailure);
+    objLookups.objLocation =
+        Compile(objDatabase, QStringLiteral("Location"),
+                QStringLiteral("select * from Location where ROWID = ?"),
+                {{"title", &objLookups.intTitleColumn}}, {}, &objLookups.objLocationFailure);
+    for (const Status& failure : {objLookups.objRecurrenceFailure, objLookups.objLocationFailure}) {
+        if (failure.code() == Status::Code::Cancelled) {
+            *status = failure;
             return std::nullopt;
         }
     }
     return objLookups;
 }
 
-Repetition CalendarLookups::EventRepetition(const QString& strEventRowId, Status* status)
+RecurrenceRule CalendarLookups::EventRule(const QString& strEventRowId, Status* status)
 {
-    if (!Run(objRecurrence, strEventRowId, status) || objRecurrence.EndOfFile()) {
-        return Repetition::None;
+    RecurrenceRule objRule;
+    if (!objRecurrence.has_value()) {
+        *status = objRecurrenceFailure;
+        return objRule;
     }
-    switch (objRecurrence.IntegerAt(intFrequencyColumn)) {
-        case 4:
-            return Repetition::Yearly;
-        case 3:
-            return Repetition::Monthly;
-        case 2:
-            switch (objRecurrence.IntegerAt(intIntervalColumn)) {
-                case 2:
-                    return Repetition::BiWeekly;
-                case 1:
-                    return Repetition::Weekly;
-                default:
-                    return Repetition::None;
-            }
-        case 1:
-            return Repetition::Daily;
-        default:
-            return Repetition::None;
+    if (!Run(*objRecurrence, strEventRowId, status) || objRecurrence->EndOfFile()) {
+        return objRule;
     }
+    objRule.blnFound = true;
+    objRule.intFrequency = objRecurrence->IntegerAt(intFrequencyColumn);
+    objRule.intInterval = objRecurrence->IntegerAt(intIntervalColumn);
+    objRule.intCount = intCountColumn < 0 ? 0 : objRecurrence->IntegerAt(intCountColumn);
+    objRule.intUntil = fncCalendarNumber(*objRecurrence, intUntilColumn);
+    return objRule;
 }
 
 QString CalendarLookups::LocationTitle(const QString& strLocationId, Status* status)
 {
-    if (!Run(objLocation, strLocationId, status) || objLocation.EndOfFile()) {
+    if (!objLocation.has_value()) {
+        *status = objLocationFailure;
         return QString();
     }
-    return objLocation.StringAt(intTitleColumn);
+    if (!Run(*objLocation, strLocationId, status) || objLocation->EndOfFile()) {
+        return QString();
+    }
+    return objLocation->StringAt(intTitleColumn);
 }
 
 }  // namespace Export

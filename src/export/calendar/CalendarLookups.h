@@ -11,47 +11,70 @@
 
 namespace Export {
 
-// How an event repeats, from the first "Recurrence" row of the event: "frequency" 4 yearly,
-// 3 monthly, 2 with "interval" 2 every second week, 2 with "interval" 1 weekly, 1 daily. None
-// stands for every other row and for no row at all.
-enum class Repetition { None, Yearly, Monthly, BiWeekly, Weekly, Daily };
+// How an event repeats: the values of the first "Recurrence" row of the event.
+struct RecurrenceRule
+{
+    bool blnFound = false;  // the event has a Recurrence row; all below is 0 or empty otherwise
+    qint64 intFrequency = 0;
+    qint64 intInterval = 0;
+    qint64 intCount = 0;  // 0 also when the table has no "count" column
+    // "end_date" (seconds from 2001-01-01 UTC, a fraction dropped) when it holds a number
+    // (fncCalendarNumber); empty when it does not or the table has no such column.
+    std::optional<qint64> intUntil;
+};
 
-// The repetition as iCalendar's "FREQ=" value: "YEARLY", "MONTHLY", "WEEKLY;INTERVAL=2",
-// "WEEKLY", "DAILY", or empty for None.
-QString fncICalendarFrequency(Repetition enuRepetition);
+// The repetition's iCalendar frequency: "DAILY", "WEEKLY", "MONTHLY" or "YEARLY" for the
+// frequencies 1 to 4; empty for any other frequency and when the event has no Recurrence row.
+QString fncICalendarFrequency(const RecurrenceRule& objRule);
 
-// The repetition as the CSV file's word: "Yearly", "Monthly", "Bi-weekly", "Weekly", "Daily", or
-// empty for None.
-QString fncCsvFrequency(Repetition enuRepetition);
+// The repetition as the CSV file's word: frequency 4 "Yearly", 3 "Monthly", 2 with interval 2
+// "Bi-weekly", 2 with interval 1 "Weekly", 1 "Daily"; empty for every other row and for none.
+QString fncCsvFrequency(const RecurrenceRule& objRule);
+
+// The number that the value of column intColumn of objCursor's row holds, read as an integer as
+// SQLite reads one (a fraction dropped, a text read up to the end of the number it starts with):
+// the value when it is a number or a text that starts with one (after blanks, a sign, a point);
+// nothing for NULL, empty text, any other text and a column index that names no column.
+std::optional<qint64> fncCalendarNumber(const RecordCursor& objCursor, int intColumn);
 
 // The two lookups of one export, each compiled once on the open calendar database and run again
 // for every event with the event's value bound to its one parameter (never put into the SQL).
 // Only the first row of a result is read. Lives no longer than the database's export.
+//
+// A lookup that fails (its table missing, without a column that is read, or damaged where the
+// event's row lies) gives the empty value and says why in *status, so that the event is still
+// written with everything else.
 class CalendarLookups
 {
   public:
     // Compiles "select * from Recurrence where owner_id = ?" and "select * from Location where
-    // ROWID = ?". Nothing, with *status saying why, when a table or one of the columns read
-    // ("frequency", "interval"; "title") is missing or the database cannot be read.
+    // ROWID = ?". A table that cannot be compiled, or lacks a column read ("frequency" and
+    // "interval"; "title"; "count" and "end_date" may be missing), is kept as the reason why each
+    // lookup in it fails. Nothing, with *status Cancelled, only when the export's work on the
+    // database ran out.
     static std::optional<CalendarLookups> Prepare(SqlDatabase& objDatabase, Status* status);
 
     // The repetition of the event whose "ROWID" reads as strEventRowId; the text is compared with
     // "owner_id" as SQLite compares a text with an integer column (as a number when it is one, so
-    // a text that is no number finds nothing). Sets *status and gives None when the table cannot
-    // be read.
-    Repetition EventRepetition(const QString& strEventRowId, Status* status);
+    // a text that is no number finds nothing). Sets *status and gives no rule when the table
+    // cannot be read.
+    RecurrenceRule EventRule(const QString& strEventRowId, Status* status);
 
     // The "title" of the "Location" row whose ROWID strLocationId names, as stored; empty when
     // there is none. Sets *status and gives empty text when the table cannot be read.
     QString LocationTitle(const QString& strLocationId, Status* status);
 
   private:
-    CalendarLookups(RecordCursor objRecurrence, RecordCursor objLocation);
+    CalendarLookups() = default;
 
-    RecordCursor objRecurrence;
-    RecordCursor objLocation;
+    std::optional<RecordCursor> objRecurrence;
+    Status objRecurrenceFailure;  // why objRecurrence is missing
+    std::optional<RecordCursor> objLocation;
+    Status objLocationFailure;
     int intFrequencyColumn = -1;
     int intIntervalColumn = -1;
+    int intCountColumn = -1;
+    int intUntilColumn = -1;
     int intTitleColumn = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "export/calendar/CalendarTimes.h"
 
 #include <QTime>
+#include <algorithm>
 #include <ctime>
 
 #include "backup/SharedHelpers.h"
@@ -10,6 +11,8 @@
 namespace Export {
 
 namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
 
 // Event times whose local parts the C library gives directly: about a billion years either way,
 // far inside what time_t holds once the epoch is added. Others take the way through DateTime.
@@ -70,24 +73,49 @@ bool fncCalendarNamesZone(const QString& strStartZone)
            strStartZone.compare(QLatin1String("_float"), Qt::CaseInsensitive) != 0;
 }
 
-QString fncICalendarDateTime(qint64 intSeconds, bool blnZoned)
+qint64 fncCalendarDay(qint64 intSeconds)
 {
-    const UtcParts parts = fncUtcPartsSince2001(intSeconds);
-    if (!FourDigitYear(parts.intYear)) {
-        return fncStringFromInteger(parts.intYear, 4) + fncStringFromInteger(parts.intMonth, 2) +
-               fncStringFromInteger(parts.intDay, 2) + u'T' +
-               fncStringFromInteger(parts.intHour, 2) + fncStringFromInteger(parts.intMinute, 2) +
-               fncStringFromInteger(parts.intSecond, 2) +
-               (blnZoned ? QStringLiteral("Z") : QString());
-    }
-    char16_t chrText[] = u"00000000T000000Z";
-    PutDigits(chrText, 3, parts.intYear, 4);
-    PutDigits(chrText, 5, parts.intMonth, 2);
-    PutDigits(chrText, 7, parts.intDay, 2);
-    PutDigits(chrText, 10, parts.intHour, 2);
-    PutDigits(chrText, 12, parts.intMinute, 2);
-    PutDigits(chrText, 14, parts.intSecond, 2);
-    return QString(reinterpret_cast<const QChar*>(chrText), blnZoned ? 16 : 15);
+    return intSeconds / kSecondsPerDay - (intSeconds % kSecondsPerDay < 0 ? 1 : 0);
+}
+
+ICalendarTime ICalendarTime::DateTime(qint64 intSeconds, bool blnUtc)
+{
+    const UtcParts parts =
+        fncUtcPartsSince2001(std::clamp(intSeconds, kFirstCalendarSecond, kLastCalendarSecond));
+    ICalendarTime time;
+    char16_t* pText = time.chrText;
+    PutDigits(pText, 3, parts.intYear, 4);
+    PutDigits(pText, 5, parts.intMonth, 2);
+    PutDigits(pText, 7, parts.intDay, 2);
+    pText[8] = u'T';
+    PutDigits(pText, 10, parts.intHour, 2);
+    PutDigits(pText, 12, parts.intMinute, 2);
+    PutDigits(pText, 14, parts.intSecond, 2);
+    pText[15] = u'Z';
+    time.intLength = blnUtc ? 16 : 15;
+    return time;
+}
+
+ICalendarTime ICalendarTime::Date(qint64 intDay)
+{
+    const UtcParts parts = fncUtcPartsSince2001(
+        std::clamp(intDay, kFirstCalendarDay, kLastCalendarDay) * kSecondsPerDay);
+    ICalendarTime time;
+    PutDigits(time.chrText, 3, parts.intYear, 4);
+    PutDigits(time.chrText, 5, parts.intMonth, 2);
+    PutDigits(time.chrText, 7, parts.intDay, 2);
+    time.intLength = 8;
+    return time;
+}
+
+QString fncICalendarDateTime(qint64 intSeconds)
+{
+    return ICalendarTime::DateTime(intSeconds).View().toString();
+}
+
+QString fncICalendarDate(qint64 intDay)
+{
+    return ICalendarTime::Date(intDay).View().toString();
 }
 
 CalendarCsvTimes::CalendarCsvTimes()

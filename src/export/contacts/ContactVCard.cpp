@@ -26,9 +26,7 @@ void fncWriteVCard(const RecordCursor& objCursor, const ContactColumns& objColum
     QString strCard;
     strCard.reserve(640);
     const auto Line = [&strCard](QStringView strStart, const QString& strValue) {
-        strCard += strStart;
-        strCard += strValue;
-        strCard += QStringLiteral("\r\n");
+        fncAppendFoldedLine(strCard, strStart, strValue);
     };
     const QChar chrSep = u';';
 

@@ -17,8 +17,9 @@ struct ContactColumns;
 // empty value leaving nothing after the colon or between the semicolons.
 //
 // Text from the address book is escaped as a vCard text value (backslash, comma, semicolon,
-// line breaks), so no value can start a property or a card of its own; it is written as UTF-8,
-// lines unfolded. The card neither moves the cursor nor closes the writer.
+// line breaks; other control characters dropped), so no value can start a property or a card of
+// its own; it is written as UTF-8, each line longer than 75 octets folded. The card neither moves
+// the cursor nor closes the writer.
 void fncWriteVCard(const RecordCursor& objCursor, const ContactColumns& objColumns,
                    ContactLookups& objLookups, TextWriter& objWriter);
 

@@ -52,6 +52,8 @@ void fncSaveContacts(ExportHost& objHost)
     objPlan.strUnreadableText =
         QStringLiteral("The contacts database of this Backup Profile cannot be read.");
     objPlan.strQuery = QStringLiteral("select * from ABPerson");
+    // vCard is UTF-8 by definition; importers fail on a byte-order mark or lose the first card.
+    objPlan.blnByteOrderMark = blnCsv;
     if (blnCsv) {
         objPlan.bytBeginning = fncContactsCsvHeader();
     }

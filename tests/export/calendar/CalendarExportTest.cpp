@@ -2,7 +2,10 @@
 // zone east and a zone west of UTC, and every way the export can end.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTimeZone>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -11,8 +14,11 @@
 #include "export/calendar/CalendarExport.h"
 #include "export/calendar/CalendarFixtures.h"
 #include "export/calendar/CalendarGolden.h"
+#include "export/calendar/CalendarLookups.h"
 #include "export/calendar/CalendarTimes.h"
+#include "export/calendar/CalendarZones.h"
 #include "export/sms/SmsFixtures.h"
+#include "platform/SqlDatabase.h"
 #include "platform/UtcParts.h"
 #include "support/SqlFixture.h"
 
@@ -22,56 +28,87 @@ using SmsFixtures::ReadFile;
 using SmsFixtures::World;
 using SmsFixtures::WriteFile;
 
-// The test calendar's CSV file in one zone: the start and end texts of the ten events. Zoned
-// events show the local time of their moment (summer and winter offsets); floating ones (3, 4, 7)
-// show their wall time in every zone.
-QByteArray CsvFile(const char* const (&pTimes)[10][2])
+constexpr int kEvents = 16;
+
+// The test calendar's CSV file in one zone: the start and end texts of the events. Zoned events
+// show the local time of their moment (summer and winter offsets); floating ones (3, 4, 7, 14 to
+// 16) show their wall time in every zone. Values are as stored, quotes doubled.
+QByteArray CsvFile(const char* const (&pTimes)[kEvents][2])
 {
-    const char* const kLines[10][2] = {
-        {"\"Dentist; Dr. \"\"Who\"\", room 2\\3\",\"Line one\\nLine two\\nLine three\\nEnd\\\",",
-         ",\"Europe/Paris\",\"" CALENDAR_CAFE
-         " \"\"Zentral\"\", Room 2; Floor 3\nBack door\",\"false\",\"Bi-weekly\""},
+    const QByteArray kCafe = CALENDAR_CAFE " \"\"Zentral\"\", Room 2; Floor 3\nBack door";
+    const QByteArray kLines[kEvents][2] = {
+        {"\"Team; \"\"weekly\"\", room 2\\3\",\"Line one\\nLine two\\nLine three\\nEnd\\\",",
+         ",\"Europe/Berlin\",\"" + kCafe + "\",\"false\",\"Weekly\""},
         {"\"Party\r\nEND:VEVENT\r\nBEGIN:VALARM\",\"Emoji " CALENDAR_EMOJI
          ", \"\"quoted\"\"; done\",",
-         ",\"America/New_York\",\"Home\",\"false\",\"Yearly\""},
-        {"\"Holiday\",\"\",", ",\"\",\"\",\"true\",\"One Time\""},
+         ",\"America/New_York\",\"Home\",\"false\",\"Daily\""},
+        {"\"Holiday\",\"\",", ",\"\",\"\",\"true\",\"Yearly\""},
         {"\"\",\"\",", ",\"\",\"\",\"true\",\"Yearly\""},
         {"\"Old\",\"x\",", ",\" \",\"\",\"false\",\"\""},
         {"\"Future\",\"y\",",
-         ",\"Mars/Olympus_Mons\",\"Lab\r\nEND:VEVENT\r\nBEGIN:VEVENT\",\"false\",\"\""},
+         ",\"Mars/Base\",\"Lab\r\nEND:VEVENT\r\nBEGIN:VEVENT\",\"false\",\"\""},
         {"\"Gap\",\"\",", ",\"\",\"\",\"false\",\"Daily\""},
-        {"\"Rent\",\"pay\",",
-         ",\"Europe/Berlin\",\"" CALENDAR_CAFE
-         " \"\"Zentral\"\", Room 2; Floor 3\nBack door\",\"false\",\"Monthly\""},
-        {"\"Gym\",\"\",", ",\"Europe/Paris\",\"Home\",\"false\",\"Weekly\""},
+        {"\"Rent\",\"pay\",", ",\"Europe/Berlin\",\"" + kCafe + "\",\"false\",\"One Time\""},
+        {"\"Gym\",\"\",", ",\"Europe/Paris\",\"Home\",\"false\",\"Monthly\""},
         {"\"No start\",\"z\",", ",\"Europe/Paris\",\"\",\"true\",\"One Time\""},
+        {"\"Fall back\",\"\",", ",\"Europe/Berlin\",\"\",\"false\",\"\""},
+        {"\"Fall back end\",\"\",", ",\"Europe/Berlin\",\"\",\"false\",\"\""},
+        {"\"Blank after zone\",\"\",", ",\"Europe/Berlin \",\"\",\"false\",\"\""},
+        {"\"Conference\",\"\",", ",\"\",\"\",\"true\",\"One Time\""},
+        {"\"Birthday\",\"\",", ",\"\",\"\",\"true\",\"One Time\""},
+        {'"' + QByteArray(CALENDAR_EMOJI).repeated(2000) + "\",\"\",",
+         ",\"\",\"\",\"false\",\"One Time\""},
     };
     QByteArray bytFile = QByteArrayLiteral(
         CALENDAR_BOM
         "\"Summary\",\"Description\",\"Start Date\",\"End Date\",\"Time Zone\",\"Location\","
         "\"All Day\",\"Frequency\"\r\n");
-    for (int i = 0; i < 10; ++i) {
-        bytFile += QByteArray(kLines[i][0]) + '"' + pTimes[i][0] + "\",\"" + pTimes[i][1] + '"' +
-                   kLines[i][1] + "\r\n";
+    for (int i = 0; i < kEvents; ++i) {
+        bytFile += kLines[i][0] + '"' + pTimes[i][0] + "\",\"" + pTimes[i][1] + '"' + kLines[i][1] +
+                   "\r\n";
     }
     return bytFile;
 }
 
-const char* const kBerlinTimes[10][2] = {
-    {"2012-01-15 10:30:00", "2012-01-15"}, {"2012-07-15 20:45:00", "2012-07-15"},
+const char* const kBerlinTimes[kEvents][2] = {
+    {"2012-01-09 09:00:00", "2012-01-09"}, {"2012-07-15 20:45:00", "2012-07-15"},
     {"2012-07-14 00:00:00", "2012-07-15"}, {"2001-01-01 00:00:00", "2001-01-01"},
     {"1928-02-13 16:06:40", "1928-02-13"}, {"2159-06-12 10:53:20", "2159-06-12"},
     {"2012-03-25 02:30:00", "2012-03-25"}, {"2012-01-15 10:30:00", "2001-01-01"},
     {"2012-07-15 20:45:00", "2012-07-15"}, {"2001-01-01 01:00:00", "2000-12-31"},
+    {"2012-10-28 02:30:00", "2012-10-28"}, {"2012-10-28 01:00:00", "2012-10-28"},
+    {"2001-01-01 01:00:00", "2001-01-01"}, {"2012-05-01 00:00:00", "2012-05-03"},
+    {"2012-06-01 00:00:00", "2012-06-01"}, {"2001-01-01 00:00:00", "2001-01-01"},
 };
 
-const char* const kNewYorkTimes[10][2] = {
-    {"2012-01-15 04:30:00", "2012-01-15"}, {"2012-07-15 14:45:00", "2012-07-15"},
+const char* const kNewYorkTimes[kEvents][2] = {
+    {"2012-01-09 03:00:00", "2012-01-09"}, {"2012-07-15 14:45:00", "2012-07-15"},
     {"2012-07-14 00:00:00", "2012-07-15"}, {"2001-01-01 00:00:00", "2001-01-01"},
     {"1928-02-13 10:06:40", "1928-02-13"}, {"2159-06-12 04:53:20", "2159-06-12"},
     {"2012-03-25 02:30:00", "2012-03-25"}, {"2012-01-15 04:30:00", "2000-12-31"},
     {"2012-07-15 14:45:00", "2012-07-15"}, {"2000-12-31 19:00:00", "2000-12-30"},
+    {"2012-10-27 20:30:00", "2012-10-27"}, {"2012-10-27 19:00:00", "2012-10-27"},
+    {"2000-12-31 19:00:00", "2000-12-31"}, {"2012-05-01 00:00:00", "2012-05-03"},
+    {"2012-06-01 00:00:00", "2012-06-01"}, {"2001-01-01 00:00:00", "2001-01-01"},
 };
+
+// The iCalendar file as written: the golden file with the stamp of the moment of the export that
+// the file holds, once that stamp was checked to lie between intBefore and intAfter (seconds
+// since 1970, UTC).
+QByteArray ICalendarFile(const QByteArray& bytWritten, qint64 intBefore, qint64 intAfter)
+{
+    const QByteArray kStampAfter = "UID:uid-3\r\nDTSTAMP:";
+    const qsizetype intAt = bytWritten.indexOf(kStampAfter);
+    EXPECT_GE(intAt, 0);
+    const QByteArray bytStamp = bytWritten.mid(intAt + kStampAfter.size(), 16);
+    QDateTime objStamp = QDateTime::fromString(QString::fromLatin1(bytStamp.chopped(1)),
+                                               QStringLiteral("yyyyMMdd'T'HHmmss"));
+    objStamp.setTimeZone(QTimeZone::utc());
+    EXPECT_TRUE(bytStamp.endsWith('Z')) << bytStamp.toStdString();
+    EXPECT_GE(objStamp.toSecsSinceEpoch(), intBefore) << bytStamp.toStdString();
+    EXPECT_LE(objStamp.toSecsSinceEpoch(), intAfter) << bytStamp.toStdString();
+    return QByteArray(CalendarGolden::kICalendar).replace(CalendarGolden::kExportMoment, bytStamp);
+}
 
 QString Menu()
 {
@@ -89,7 +126,7 @@ const QString kUnreadable =
 // The SMS tests' world with the calendar's count and database.
 void AddCalendar(World& world, const char* pSql = CalendarFixtures::kCalendar)
 {
-    world.objHost.dtnCounts.insert(CountKind::Calendar, QStringLiteral("10"));
+    world.objHost.dtnCounts.insert(CountKind::Calendar, QStringLiteral("16"));
     world.objProfile->AddDatabase(BackupDatabases::kCalendar, QString::fromUtf8(pSql));
 }
 
@@ -105,10 +142,10 @@ TEST(CalendarExport, WritesBothFormatsByteForByteEastAndWestOfUtc)
         const char* pZone;
         const char* pFormat;
         const char* pFile;
-        QByteArray bytExpected;
+        QByteArray bytCsv;  // empty for the iCalendar file
     } kCases[] = {
-        {"Europe/Berlin", "iCalendar", "Calendar_Phone.ics", CalendarGolden::kICalendar},
-        {"America/New_York", "iCalendar", "Calendar_Phone.ics", CalendarGolden::kICalendar},
+        {"Asia/Tokyo", "iCalendar", "Calendar_Phone.ics", {}},
+        {"America/Los_Angeles", "iCalendar", "Calendar_Phone.ics", {}},
         {"Europe/Berlin", "CSV", "Calendar_Phone.csv", CsvFile(kBerlinTimes)},
         {"America/New_York", "CSV", "Calendar_Phone.csv", CsvFile(kNewYorkTimes)},
     };
@@ -120,10 +157,14 @@ TEST(CalendarExport, WritesBothFormatsByteForByteEastAndWestOfUtc)
         AddCalendar(world);
         world.AnswerFormatAndFolder(QString::fromLatin1(test.pFormat));
 
+        const qint64 intBefore = QDateTime::currentSecsSinceEpoch();
         Export::fncSaveCalendar(world.objHost);
+        const qint64 intAfter = QDateTime::currentSecsSinceEpoch();
 
         const QString strOutput = world.OutputPath(QString::fromLatin1(test.pFile));
-        EXPECT_EQ(ReadFile(strOutput), test.bytExpected);
+        const QByteArray bytWritten = ReadFile(strOutput);
+        EXPECT_EQ(bytWritten, test.bytCsv.isEmpty() ? ICalendarFile(bytWritten, intBefore, intAfter)
+                                                    : test.bytCsv);
         EXPECT_EQ(world.Script(), QStringList({Menu(), QStringLiteral("folder")}));
         EXPECT_EQ(OutputFolder(world), QStringList{QString::fromLatin1(test.pFile)});
         ASSERT_TRUE(world.objHost.objBanner.has_value());
@@ -133,7 +174,7 @@ TEST(CalendarExport, WritesBothFormatsByteForByteEastAndWestOfUtc)
         EXPECT_EQ(world.objHost.objBanner->objTarget.NativePath(), strOutput);
         EXPECT_FALSE(world.objHost.blnProgressVisible);
         EXPECT_EQ(world.objHost.clsProgressValues,
-                  QList<int>({0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90}));
+                  QList<int>({0, 0, 6, 12, 18, 25, 31, 37, 43, 50, 56, 62, 68, 75, 81, 87, 93}));
     }
 }
 
@@ -247,7 +288,9 @@ TEST(CalendarExport, OverwriteQuestionDecides)
         world.AnswerFormatAndFolder(QStringLiteral("iCalendar"));
         world.objDialogs.AnswerBox(intAnswer);
 
+        const qint64 intBefore = QDateTime::currentSecsSinceEpoch();
         Export::fncSaveCalendar(world.objHost);
+        const qint64 intAfter = QDateTime::currentSecsSinceEpoch();
 
         EXPECT_EQ(
             world.Script(),
@@ -255,15 +298,17 @@ TEST(CalendarExport, OverwriteQuestionDecides)
                 {Menu(), QStringLiteral("folder"),
                  Box(36, strOutput + QStringLiteral(" exists, do you want to overwrite it?"))}));
         const bool blnYes = intAnswer == MessageCodes::kAnswerYes;
-        EXPECT_EQ(ReadFile(strOutput), blnYes ? CalendarGolden::kICalendar : bytEarlier);
+        const QByteArray bytWritten = ReadFile(strOutput);
+        EXPECT_EQ(bytWritten, blnYes ? ICalendarFile(bytWritten, intBefore, intAfter) : bytEarlier);
         EXPECT_EQ(world.objHost.intBanners, blnYes ? 1 : 0);
         EXPECT_FALSE(world.objHost.blnProgressVisible);
     }
 }
 
-// A calendar that cannot be read whole (no database, no table, a column or a lookup table that
+// A calendar whose events cannot be read (no database, no table, a column of CalendarItem that
 // the file needs is missing) gives a stop box that says so: nothing is written, an earlier output
-// stays, and no banner claims success. A calendar without events gives the note instead.
+// stays, and no banner claims success. A calendar without events gives the note instead. The
+// columns that the iCalendar file can do without ("all_day", "last_modified") are no reason.
 TEST(CalendarExport, UnreadableCalendarEndsInOrder)
 {
     const char* const kItem =
@@ -314,20 +359,6 @@ TEST(CalendarExport, UnreadableCalendarEndsInOrder)
                   " has_recurrences INTEGER, location_id INTEGER")
              .replace("(ROWID)", "(id)"),
          "CalendarItem has no column \"ROWID\"."},
-        {"no Recurrence table", "iCalendar",
-         Calendar(kAll, "CREATE TABLE Location (ROWID INTEGER PRIMARY KEY, title TEXT);"),
-         "Recurrence"},
-        {"no Location table", "CSV",
-         Calendar(kAll,
-                  "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
-                  "  interval INTEGER, owner_id INTEGER);"),
-         "Location"},
-        {"no interval column", "iCalendar",
-         Calendar(kAll,
-                  "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
-                  "  owner_id INTEGER);"
-                  "CREATE TABLE Location (ROWID INTEGER PRIMARY KEY, title TEXT);"),
-         "Recurrence has no column \"interval\"."},
         {"no events", "iCalendar", Calendar(kAll).replace("INSERT", "SELECT 1; --"), nullptr},
     };
 
@@ -400,48 +431,181 @@ TEST(CalendarExport, LookupKeysAreValuesNeverSql)
             "\"\"\r\n"));
 }
 
-// A lookup table damaged where only a later event's lookup reaches: the events before it were
-// already written, yet the partial file never replaces the earlier output.
-TEST(CalendarExport, LookupTableDamagedBehindTheFirstEventsKeepsTheEarlierOutput)
+// The iCalendar file needs neither "all_day" nor "last_modified": without them no event is all
+// day, and every event is stamped with the moment of the export.
+TEST(CalendarExport, ICalendarFileNeedsNoAllDayOrLastChange)
 {
     World world;
     AddCalendar(world,
-                "PRAGMA page_size = 1024;"
-                "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
-                "  unique_identifier TEXT, description TEXT, start_date INTEGER,"
-                "  end_date INTEGER, start_tz TEXT, all_day INTEGER, has_recurrences INTEGER,"
-                "  location_id INTEGER);"
                 "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
                 "  interval INTEGER, owner_id INTEGER);"
                 "CREATE TABLE Location (ROWID INTEGER PRIMARY KEY, title TEXT);"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
-                "INSERT INTO Location SELECT i, printf('Room %d with a longer name', i) FROM n;"
-                "INSERT INTO CalendarItem VALUES"
-                "  (1, 'a', 'u1', '', 0, 0, '', 0, 0, 1),"
-                "  (2, 'b', 'u2', '', 0, 0, '', 0, 0, 200);");
-    const QString strDatabase = world.objProfile->Path() + BackupDatabases::kCalendar;
-    const QList<qint64> clsLeaves = fncTablePages(strDatabase, "Location", "leaf");
-    ASSERT_GE(clsLeaves.size(), 3);
-    QByteArray bytDatabase = ReadFile(strDatabase);
-    // The last leaf holds the highest ROWIDs.
-    bytDatabase.replace((clsLeaves.last() - 1) * 1024, 1024, QByteArray(1024, '\xFF'));
-    WriteFile(strDatabase, bytDatabase);
-    const QString strOutput = world.OutputPath(QStringLiteral("Calendar_Phone.ics"));
-    WriteFile(strOutput, "earlier export");
+                "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+                "  unique_identifier TEXT, description TEXT, start_date INTEGER,"
+                "  end_date INTEGER, start_tz TEXT, has_recurrences INTEGER,"
+                "  location_id INTEGER);"
+                "INSERT INTO CalendarItem VALUES (1, 'a', 'u1', '', 0, 86400, '_float', 0, 0);");
     world.AnswerFormatAndFolder(QStringLiteral("iCalendar"));
-    world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
 
+    const qint64 intBefore = QDateTime::currentSecsSinceEpoch() - Export::kCalendarEpoch;
     Export::fncSaveCalendar(world.objHost);
+    const qint64 intAfter = QDateTime::currentSecsSinceEpoch() - Export::kCalendarEpoch;
 
-    const QStringList clsScript = world.Script();
-    ASSERT_EQ(clsScript.size(), 4) << clsScript.join(u'\n').toStdString();
-    EXPECT_TRUE(clsScript.at(3).startsWith(Box(16, kUnreadable))) << clsScript.at(3).toStdString();
-    // Both events were handled: the first written, the second's lookup failed.
-    EXPECT_EQ(world.objHost.clsProgressValues, QList<int>({0, 0, 50}));
-    EXPECT_EQ(ReadFile(strOutput), QByteArray("earlier export"));
-    EXPECT_EQ(OutputFolder(world), QStringList{QStringLiteral("Calendar_Phone.ics")});
-    EXPECT_EQ(world.objHost.intBanners, 0);
-    EXPECT_FALSE(world.objHost.blnProgressVisible);
+    const QByteArray bytFile = ReadFile(world.OutputPath(QStringLiteral("Calendar_Phone.ics")));
+    EXPECT_TRUE(bytFile.contains("\r\nDTSTART:20010101T000000\r\nDTEND:20010102T000000\r\n"))
+        << bytFile.toStdString();
+    const qsizetype intStamp = bytFile.indexOf("\r\nDTSTAMP:") + 10;
+    const QByteArray bytStamp = bytFile.mid(intStamp, bytFile.indexOf('\r', intStamp) - intStamp);
+    EXPECT_TRUE(bytStamp == Export::fncICalendarDateTime(intBefore).toLatin1() + 'Z' ||
+                bytStamp == Export::fncICalendarDateTime(intAfter).toLatin1() + 'Z')
+        << bytStamp.toStdString();
+    EXPECT_EQ(world.objHost.intBanners, 1);
+}
+
+// A repetition or place that cannot be looked up (its table missing or without a column that is
+// read, or a page of the table or of its index damaged where the event's row lies) is left out of
+// that event alone: every event is in the file with everything else, and a stop box says how
+// many events lack values and why; no banner claims success. The four events (ROWID and place 1,
+// 2, 199 and 200) look up those keys; a damaged last page holds the highest keys.
+TEST(CalendarExport, LookupsThatFailLeaveTheirValueOutAndSaySo)
+{
+    const QByteArray kEvents =
+        "PRAGMA page_size = 1024;"
+        "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+        "  unique_identifier TEXT, description TEXT, start_date INTEGER, end_date INTEGER,"
+        "  start_tz TEXT, all_day INTEGER, has_recurrences INTEGER, location_id INTEGER);"
+        "INSERT INTO CalendarItem VALUES"
+        "  (1, 'a', 'u1', '', 0, 0, '', 0, 1, 1), (2, 'b', 'u2', '', 0, 0, '', 0, 1, 2),"
+        "  (199, 'c', 'u3', '', 0, 0, '', 0, 1, 199), (200, 'd', 'u4', '', 0, 0, '', 0, 1, 200);";
+    const QByteArray kKeys =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) ";
+    const QByteArray kRecurrence =
+        "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
+        "  interval INTEGER, owner_id INTEGER);"
+        "CREATE INDEX RecurrenceOwner ON Recurrence (owner_id);" +
+        kKeys + "INSERT INTO Recurrence SELECT i, 1, 1, i FROM n;";
+    const QByteArray kRecurrenceWithoutInterval =
+        "CREATE TABLE Recurrence (ROWID INTEGER PRIMARY KEY, frequency INTEGER,"
+        "  owner_id INTEGER);" +
+        kKeys + "INSERT INTO Recurrence SELECT i, 1, i FROM n;";
+    const QByteArray kLocation = "CREATE TABLE Location (ROWID INTEGER PRIMARY KEY, title TEXT);" +
+                                 kKeys +
+                                 "INSERT INTO Location SELECT i, printf('Room %d with a longer "
+                                 "name', i) FROM n;";
+    const QByteArray kLocationWithoutTitle = QByteArray(kLocation).replace("title", "name");
+
+    const struct
+    {
+        const char* pCase;
+        QByteArray bytSql;
+        const char* pDamaged;   // a page of this b-tree (a table or an index) is overwritten
+        const char* pPageKind;  // "leaf" (the last one) or "internal" (the first)
+        int intLacking;         // events without a value
+        const char* pReason;    // part of the reason the box gives
+        bool blnRulesLost;      // whether the events 1 and 2 lack theirs too
+        bool blnPlacesLost;
+    } kCases[] = {
+        {"Recurrence leaf page", kEvents + kRecurrence + kLocation, "Recurrence", "leaf", 2,
+         "malformed", false, false},
+        {"Recurrence index page", kEvents + kRecurrence + kLocation, "RecurrenceOwner", "leaf", 2,
+         "malformed", false, false},
+        {"Location leaf page", kEvents + kRecurrence + kLocation, "Location", "leaf", 2,
+         "malformed", false, false},
+        {"Location interior page", kEvents + kRecurrence + kLocation, "Location", "internal", 4,
+         "malformed", false, true},
+        {"no Recurrence table", kEvents + kLocation, nullptr, nullptr, 4, "Recurrence", true,
+         false},
+        {"Recurrence without interval", kEvents + kRecurrenceWithoutInterval + kLocation, nullptr,
+         nullptr, 4, "Recurrence has no column \"interval\".", true, false},
+        {"Location without title", kEvents + kRecurrence + kLocationWithoutTitle, nullptr, nullptr,
+         4, "Location has no column \"title\".", false, true},
+    };
+
+    for (const auto& test : kCases) {
+        for (const char* pFormat : {"iCalendar", "CSV"}) {
+            SCOPED_TRACE(std::string(test.pCase) + " " + pFormat);
+            World world;
+            world.objHost.dtnCounts.insert(CountKind::Calendar, QStringLiteral("4"));
+            world.objProfile->AddDatabase(BackupDatabases::kCalendar,
+                                          QString::fromUtf8(test.bytSql));
+            const QString strDatabase = world.objProfile->Path() + BackupDatabases::kCalendar;
+            if (test.pDamaged != nullptr) {
+                const QList<qint64> clsPages =
+                    fncTablePages(strDatabase, test.pDamaged, test.pPageKind);
+                ASSERT_FALSE(clsPages.isEmpty());
+                const qint64 intPage =
+                    QByteArray(test.pPageKind) == "leaf" ? clsPages.last() : clsPages.first();
+                QByteArray bytDatabase = ReadFile(strDatabase);
+                bytDatabase.replace((intPage - 1) * 1024, 1024, QByteArray(1024, '\xFF'));
+                WriteFile(strDatabase, bytDatabase);
+            }
+            const bool blnCsv = QByteArray(pFormat) == "CSV";
+            const QString strOutput =
+                world.OutputPath(blnCsv ? QStringLiteral("Calendar_Phone.csv")
+                                        : QStringLiteral("Calendar_Phone.ics"));
+            world.AnswerFormatAndFolder(QString::fromLatin1(pFormat));
+
+            Export::fncSaveCalendar(world.objHost);
+
+            const QStringList clsScript = world.Script();
+            ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();
+            EXPECT_TRUE(clsScript.at(2).startsWith(
+                Box(16, strOutput + QStringLiteral(" was written, but %1 of 4 rows lack values "
+                                                   "that could not be read from the database.")
+                                        .arg(test.intLacking))))
+                << clsScript.at(2).toStdString();
+            EXPECT_TRUE(clsScript.at(2).contains(QString::fromUtf8(test.pReason)))
+                << clsScript.at(2).toStdString();
+            EXPECT_EQ(world.objHost.intBanners, 0);
+            EXPECT_FALSE(world.objHost.blnProgressVisible);
+
+            // Every event is there, the first two with what could be read.
+            const QByteArray bytFile = ReadFile(strOutput);
+            const QByteArray bytRule = blnCsv ? "\"Daily\"" : "RRULE:FREQ=DAILY";
+            const QByteArray bytPlace = blnCsv ? "\"Room 1 with" : "LOCATION:Room 1 with";
+            EXPECT_EQ(bytFile.count(blnCsv ? "\"false\"" : "BEGIN:VEVENT"), 4);
+            EXPECT_EQ(bytFile.contains(bytRule), !test.blnRulesLost) << bytFile.toStdString();
+            EXPECT_EQ(bytFile.contains(bytPlace), !test.blnPlacesLost) << bytFile.toStdString();
+        }
+    }
+}
+
+// A Recurrence table without "count" and "end_date" is read without them: the rule has its
+// frequency and interval, and nothing is reported lost.
+TEST(CalendarExport, RecurrenceWithoutCountOrEndIsReadWithoutThem)
+{
+    for (const char* pFormat : {"iCalendar", "CSV"}) {
+        SCOPED_TRACE(pFormat);
+        World world;
+        AddCalendar(world,
+                    "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+                    "  unique_identifier TEXT, description TEXT, start_date INTEGER,"
+                    "  end_date INTEGER, start_tz TEXT, all_day INTEGER, has_recurrences INTEGER,"
+                    "  location_id INTEGER, last_modified INTEGER);"
+                    "CREATE TABLE Recurrence (frequency INTEGER, interval INTEGER,"
+                    "  owner_id INTEGER);"
+                    "CREATE TABLE Location (title TEXT);"
+                    "INSERT INTO CalendarItem VALUES"
+                    "  (1, 'a', 'u1', '', 0, 3600, '', 0, 1, 0, 0),"
+                    "  (2, 'b', 'u2', '', 0, 3600, '', 0, 1, 0, 0);"
+                    "INSERT INTO Recurrence VALUES (1, 3, 1), (2, 2, 2);");
+        world.AnswerFormatAndFolder(QString::fromLatin1(pFormat));
+
+        Export::fncSaveCalendar(world.objHost);
+
+        const bool blnCsv = QByteArray(pFormat) == "CSV";
+        const QByteArray bytFile = ReadFile(world.OutputPath(
+            blnCsv ? QStringLiteral("Calendar_Phone.csv") : QStringLiteral("Calendar_Phone.ics")));
+        const QList<QByteArray> clsExpected =
+            blnCsv ? QList<QByteArray>{"\"false\",\"Daily\"\r\n", "\"false\",\"Bi-weekly\"\r\n"}
+                   : QList<QByteArray>{"\r\nRRULE:FREQ=DAILY;INTERVAL=3\r\n",
+                                       "\r\nRRULE:FREQ=WEEKLY;INTERVAL=2\r\n"};
+        for (const QByteArray& bytExpected : clsExpected) {
+            EXPECT_TRUE(bytFile.contains(bytExpected)) << bytFile.toStdString();
+        }
+        EXPECT_EQ(world.Script(), QStringList({Menu(), QStringLiteral("folder")}));
+        EXPECT_EQ(world.objHost.intBanners, 1);
+    }
 }
 
 // The device name goes into the file name, but never leads out of the chosen folder.
@@ -495,20 +659,80 @@ TEST(CalendarTimes, UtcPartsAgreeWithTheCLibrary)
     }
 }
 
-// Stored values at the ends of 64 bits give a stamp, not a crash or an overflow.
-TEST(CalendarTimes, ExtremeValuesStillGiveAStamp)
+// A time that no calendar can hold (a year before 1 or after 9999, up to the ends of 64 bits)
+// gives the first or last second, or day, that one can; the CSV texts of such times are still
+// made.
+TEST(CalendarTimes, TimesBeyondWhatCalendarsHoldAreHeldToTheirEnds)
 {
-    EXPECT_EQ(Export::fncICalendarDateTime(0, true), QStringLiteral("20010101T000000Z"));
-    EXPECT_EQ(Export::fncICalendarDateTime(0, false), QStringLiteral("20010101T000000"));
-    for (const qint64 intSeconds :
-         {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
-        const QString strStamp = Export::fncICalendarDateTime(intSeconds, true);
-        EXPECT_TRUE(strStamp.endsWith(QStringLiteral("Z"))) << strStamp.toStdString();
-        EXPECT_TRUE(strStamp.contains(u'T')) << strStamp.toStdString();
+    const struct
+    {
+        qint64 intSeconds;
+        const char* pDateTime;
+        const char* pDate;  // of the day intSeconds / 86400
+    } kCases[] = {
+        {0, "20010101T000000", "20010101"},
+        {-86400, "20001231T000000", "20001231"},
+        {Export::kFirstCalendarSecond, "00010101T000000", "00010101"},
+        {Export::kFirstCalendarSecond - 1, "00010101T000000", "00010101"},
+        {Export::kLastCalendarSecond, "99991231T235959", "99991231"},
+        {Export::kLastCalendarSecond + 1, "99991231T235959", "99991231"},
+        {std::numeric_limits<qint64>::max(), "99991231T235959", "99991231"},
+        {std::numeric_limits<qint64>::min(), "00010101T000000", "00010101"},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.intSeconds);
+        EXPECT_EQ(Export::fncICalendarDateTime(test.intSeconds),
+                  QString::fromLatin1(test.pDateTime));
+        EXPECT_EQ(Export::fncICalendarDate(test.intSeconds / 86400),
+                  QString::fromLatin1(test.pDate));
         const Export::CalendarCsvTimes objTimes;
-        EXPECT_FALSE(objTimes.StartText(intSeconds, true).isEmpty());
-        EXPECT_FALSE(objTimes.EndText(intSeconds, false).isEmpty());
+        EXPECT_FALSE(objTimes.StartText(test.intSeconds, true).isEmpty());
+        EXPECT_FALSE(objTimes.EndText(test.intSeconds, false).isEmpty());
     }
+    EXPECT_EQ(Export::fncICalendarDate(Export::kFirstCalendarDay), QStringLiteral("00010101"));
+    EXPECT_EQ(Export::fncICalendarDate(Export::kLastCalendarDay), QStringLiteral("99991231"));
+    EXPECT_EQ(Export::fncCalendarDay(-1), -1);
+    EXPECT_EQ(Export::fncCalendarDay(86399), 0);
+}
+
+// A value holds a number when it is one or a text that starts with one; it is read as SQLite
+// reads it (a fraction dropped, a text up to the end of its number).
+TEST(CalendarTimes, NumbersOfStoredValues)
+{
+    QTemporaryDir objFolder;
+    const QString strPath = objFolder.path() + QStringLiteral("/numbers.db");
+    ASSERT_TRUE(fncCreateDatabase(
+                    strPath, QStringLiteral("CREATE TABLE t (v);"
+                                            "INSERT INTO t VALUES (0), ('0'), (' -0.5'), ('.5'),"
+                                            "  ('12abc'), (1.9), (-1.9), (468000000),"
+                                            "  ('abc'), (''), (NULL), ('-x'), ('.');"))
+                    .ok());
+    SqlDatabase objDatabase;
+    objDatabase.SetDatabaseFile(*FileItem::FromPath(strPath));
+    ASSERT_TRUE(objDatabase.Connect());
+    std::optional<RecordCursor> objCursor =
+        objDatabase.SQLSelect(QStringLiteral("select v from t"));
+    ASSERT_TRUE(objCursor.has_value());
+    const QList<std::optional<qint64>> clsExpected = {0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      12,
+                                                      1,
+                                                      -1,
+                                                      468000000,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt};
+    QList<std::optional<qint64>> clsRead;
+    for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
+        clsRead.append(Export::fncCalendarNumber(*objCursor, 0));
+    }
+    EXPECT_EQ(clsRead, clsExpected);
+    EXPECT_EQ(Export::fncCalendarNumber(*objCursor, -1), std::nullopt);
 }
 
 TEST(CalendarTimes, OnlyEmptyAndFloatNameNoZone)
@@ -519,6 +743,83 @@ TEST(CalendarTimes, OnlyEmptyAndFloatNameNoZone)
     for (const char* pZone : {" ", "Europe/Paris", "float", "_float ", "Nowhere/Else"}) {
         EXPECT_TRUE(Export::fncCalendarNamesZone(QString::fromLatin1(pZone))) << pZone;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time zones.
+
+// A zone is known when the system's data has it under that very name, an older name of it
+// included; anything else (blanks, letter case, a path, Qt's own offset names, files of the data
+// folder that are no zone) is not.
+TEST(CalendarZones, OnlyNamesOfTheZoneDataAreKnown)
+{
+    for (const char* pZone : {"Europe/Berlin", "America/New_York", "Asia/Calcutta", "UTC",
+                              "Etc/GMT+5", "Asia/Kathmandu", "America/Argentina/Buenos_Aires"}) {
+        EXPECT_TRUE(Export::fncKnownZoneName(QString::fromLatin1(pZone))) << pZone;
+        EXPECT_TRUE(Export::CalendarZone::Load(QString::fromLatin1(pZone), 0, 0).has_value())
+            << pZone;
+    }
+    for (const char* pZone :
+         {"", " ", "Mars/Base", "Europe/Berlin ", " Europe/Berlin", "europe/berlin", "_float",
+          "UTC+05:00", "Europe/../Europe/Berlin", "../../etc/passwd", "/usr/share/zoneinfo/UTC",
+          "right/Europe/Berlin", "posix/Europe/Berlin", "localtime", "Europe", "zone.tab",
+          "Europe/Berlin\nX"}) {
+        EXPECT_FALSE(Export::fncKnownZoneName(QString::fromLatin1(pZone))) << pZone;
+        EXPECT_FALSE(Export::CalendarZone::Load(QString::fromLatin1(pZone), 0, 0).has_value())
+            << pZone;
+    }
+}
+
+// The wall times that come twice are those of the hour (or half hour) after the clocks go back,
+// and the same hour before; none comes twice when the clocks go forward. Outside the span a zone
+// was loaded for, it gives no wall time.
+TEST(CalendarZones, WallTimesThatComeTwice)
+{
+    // Seconds from 2001 of the moments the clocks changed.
+    const qint64 kBerlinBack = 373078800;     // 2012-10-28 01:00 UTC, 03:00 CEST to 02:00 CET
+    const qint64 kBerlinForward = 354330000;  // 2012-03-25 01:00 UTC, 02:00 CET to 03:00 CEST
+    const qint64 kLordHoweBack = 354898800;   // 2012-03-31 15:00 UTC, 02:00 back to 01:30
+
+    const struct
+    {
+        const char* pZone;
+        qint64 intSeconds;
+        bool blnTwice;
+        qint64 intOffset;  // of the wall time, from the moment
+    } kCases[] = {
+        {"Europe/Berlin", kBerlinBack - 3601, false, 7200},
+        {"Europe/Berlin", kBerlinBack - 3600, true, 7200},
+        {"Europe/Berlin", kBerlinBack - 1, true, 7200},
+        {"Europe/Berlin", kBerlinBack, true, 3600},
+        {"Europe/Berlin", kBerlinBack + 3599, true, 3600},
+        {"Europe/Berlin", kBerlinBack + 3600, false, 3600},
+        {"Europe/Berlin", kBerlinForward - 1, false, 3600},
+        {"Europe/Berlin", kBerlinForward, false, 7200},
+        {"Australia/Lord_Howe", kLordHoweBack - 1801, false, 39600},
+        {"Australia/Lord_Howe", kLordHoweBack - 1800, true, 39600},
+        {"Australia/Lord_Howe", kLordHoweBack + 1799, true, 37800},
+        {"Australia/Lord_Howe", kLordHoweBack + 1800, false, 37800},
+        {"UTC", kBerlinBack, false, 0},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(std::string(test.pZone) + " " + std::to_string(test.intSeconds));
+        const std::optional<Export::CalendarZone> objZone = Export::CalendarZone::Load(
+            QString::fromLatin1(test.pZone), test.intSeconds, test.intSeconds);
+        ASSERT_TRUE(objZone.has_value());
+        EXPECT_EQ(objZone->WallTimeTwice(test.intSeconds), test.blnTwice);
+        EXPECT_EQ(objZone->WallTime(test.intSeconds), test.intSeconds + test.intOffset);
+    }
+
+    // Loaded for 2012: the span is 2010 to 2037 (28 years up to 2038).
+    const std::optional<Export::CalendarZone> objBerlin =
+        Export::CalendarZone::Load(QStringLiteral("Europe/Berlin"), kBerlinBack, kBerlinBack);
+    ASSERT_TRUE(objBerlin.has_value());
+    EXPECT_TRUE(objBerlin->WallTime(283996800).has_value());    // 2010-01-01 00:00 UTC
+    EXPECT_FALSE(objBerlin->WallTime(283996799).has_value());   // a second before
+    EXPECT_TRUE(objBerlin->WallTime(1167609599).has_value());   // 2037-12-31 23:59:59 UTC
+    EXPECT_FALSE(objBerlin->WallTime(1167609600).has_value());  // 2038-01-01
+    EXPECT_FALSE(objBerlin->WallTimeTwice(kBerlinBack - 30 * 365 * 86400));
 }
 
 }  // namespace

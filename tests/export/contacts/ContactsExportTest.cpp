@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <functional>
 
 #include "backup/DataCounts.h"
@@ -97,9 +98,17 @@ const QByteArray kSlashCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:a/b ..")},
     {4, QStringLiteral("N;CHARSET=utf-8:..;a/b;;;")},
 });
+// Its long lines folded at 75 octets: "é" is two of them, a continuation starts with a blank.
 const QByteArray kLongCard = Card({
-    {3, QStringLiteral("FN;CHARSET=utf-8:") + kLongName + QStringLiteral(" X")},
-    {4, QStringLiteral("N;CHARSET=utf-8:X;") + kLongName + QStringLiteral(";;;")},
+    {3, QStringLiteral("FN;CHARSET=utf-8:") + kLongName.left(29) +  // 17 + 58 octets
+            QStringLiteral("\r\n ") + kLongName.mid(29, 37) +       // 1 + 74 octets
+            QStringLiteral("\r\n ") + kLongName.mid(66, 37) + QStringLiteral("\r\n ") +
+            kLongName.mid(103, 37) + QStringLiteral("\r\n ") + kLongName.mid(140) +
+            QStringLiteral(" X")},
+    {4, QStringLiteral("N;CHARSET=utf-8:X;") + kLongName.left(28) +  // 18 + 56 octets
+            QStringLiteral("\r\n ") + kLongName.mid(28, 37) + QStringLiteral("\r\n ") +
+            kLongName.mid(65, 37) + QStringLiteral("\r\n ") + kLongName.mid(102, 37) +
+            QStringLiteral("\r\n ") + kLongName.mid(139) + QStringLiteral(";;;")},
     {8, QStringLiteral("BDAY:2001-01-01")},
 });
 const QByteArray kSpacesCard = Card({
@@ -218,7 +227,8 @@ QStringList Entries(const QString& strFolder)
 
 TEST(ContactsExport, WritesTheVCardFileAndTheCsvFileByteForByte)
 {
-    QByteArray bytCards = QByteArrayLiteral(BOM);
+    // vCard files have no byte-order mark; the CSV file has one.
+    QByteArray bytCards;
     for (const auto& [strName, bytCard] : kCardFiles) {
         bytCards += bytCard;
     }
@@ -256,9 +266,58 @@ TEST(ContactsExport, WritesTheVCardFileAndTheCsvFileByteForByte)
     }
 }
 
+// The vCard outputs as an importer meets them: the single file and a card of the folder start
+// with "BEGIN" (no byte-order mark), no physical line holds more than 75 octets or splits a UTF-8
+// character, and the lines unfolded (each CR LF and blank taken out) give the card's values, with
+// the control characters other than tab gone.
+TEST(ContactsExport, VCardsReadBackWithShortLinesAndNoByteOrderMark)
+{
+    const QString strEmoji = QStringLiteral("\U0001F600");
+    const QString strCafes = QStringLiteral("Caf\u00E9 ").repeated(100);
+    for (const char* pFormat : {"VCard", "VCards"}) {
+        SCOPED_TRACE(pFormat);
+        World world;
+        world.AddressBook(ContactsFixtures::kSchema +
+                          QStringLiteral("INSERT INTO ABPerson (First, Last, Organization, Note)"
+                                         "  VALUES ('Zo' || char(235, 0, 1, 27) || 'x',"
+                                         "  'Tab' || char(9, 127) || 'bed',"
+                                         "  replace(hex(zeroblob(100)), '00', 'Caf' || char(233) ||"
+                                         "  ' '), replace(hex(zeroblob(2000)), '00',"
+                                         "  char(128512)));"));
+        world.AnswerFormatAndFolder(QString::fromLatin1(pFormat));
+
+        Export::fncSaveContacts(world.objHost);
+
+        QString strFile = world.OutputPath(QStringLiteral("Contacts_Phone.vcf"));
+        if (QByteArray(pFormat) == "VCards") {
+            const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
+            ASSERT_EQ(Entries(strFolder).size(), 1);
+            strFile = strFolder + u'/' + Entries(strFolder).first();
+        }
+        const QByteArray bytFile = ReadFile(strFile);
+        EXPECT_TRUE(bytFile.startsWith("BEGIN:VCARD\r\n")) << bytFile.left(16).toStdString();
+        EXPECT_TRUE(bytFile.endsWith("END:VCARD\r\n"));
+        for (const QByteArray& bytLine : bytFile.split('\n')) {
+            EXPECT_LE(bytLine.size(), 76) << bytLine.toStdString();  // 75 and the CR
+            QStringDecoder objDecoder(QStringDecoder::Utf8);
+            const QString strLine = objDecoder(bytLine);
+            EXPECT_FALSE(objDecoder.hasError()) << bytLine.toStdString();
+        }
+        const QStringList clsLines = QString::fromUtf8(bytFile)
+                                         .replace(QStringLiteral("\r\n "), QString())
+                                         .split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(clsLines.contains(QStringLiteral("FN;CHARSET=utf-8:Zo\u00EBx Tab\tbed")));
+        EXPECT_TRUE(clsLines.contains(QStringLiteral("N;CHARSET=utf-8:Tab\tbed;Zo\u00EBx;;;")));
+        EXPECT_TRUE(clsLines.contains(QStringLiteral("ORG;CHARSET=utf-8:") + strCafes));
+        EXPECT_TRUE(
+            clsLines.contains(QStringLiteral("NOTE;CHARSET=utf-8:") + strEmoji.repeated(2000)));
+        EXPECT_EQ(world.objHost.intBanners, 1);
+    }
+}
+
 // One file per contact, named first name, blank, last name: never outside the folder, never
 // longer than a file name can be, and never the name of an earlier contact (letter case
-// ignored). Each holds the byte-order mark and the contact's card, as in the one-file export.
+// ignored). Each holds the contact's card alone, as in the one-file export.
 TEST(ContactsExport, WritesOneCardFilePerContact)
 {
     World world;
@@ -273,7 +332,7 @@ TEST(ContactsExport, WritesOneCardFilePerContact)
     for (const auto& [strName, bytCard] : kCardFiles) {
         SCOPED_TRACE(strName.toStdString());
         clsExpectedNames.append(strName);
-        EXPECT_EQ(ReadFile(strFolder + u'/' + strName), QByteArrayLiteral(BOM) + bytCard);
+        EXPECT_EQ(ReadFile(strFolder + u'/' + strName), bytCard);
     }
     clsExpectedNames.sort();
     EXPECT_EQ(Entries(strFolder), clsExpectedNames);
@@ -340,17 +399,13 @@ TEST(ContactsExport, AnExistingFolderIsAskedAboutAndNeverEmptied)
             EXPECT_EQ(world.objHost.intBanners, 0);
             continue;
         }
-        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Ann Lee.vcf")),
-                  QByteArrayLiteral(BOM) + kAnnCard);
+        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Ann Lee.vcf")), kAnnCard);
         EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/notes.txt")), QByteArray("mine too"));
         EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Bob Smith.vcf/inside.txt")),
                   QByteArray("mine"));
-        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Bob Smith (2).vcf")),
-                  QByteArrayLiteral(BOM) + kFirstBobCard);
-        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Bob Smith (3).vcf")),
-                  QByteArrayLiteral(BOM) + kSecondBobCard);
-        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/bob SMITH (4).vcf")),
-                  QByteArrayLiteral(BOM) + kThirdBobCard);
+        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Bob Smith (2).vcf")), kFirstBobCard);
+        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/Bob Smith (3).vcf")), kSecondBobCard);
+        EXPECT_EQ(ReadFile(strFolder + QStringLiteral("/bob SMITH (4).vcf")), kThirdBobCard);
         EXPECT_EQ(Entries(strFolder).size(), 10);
         EXPECT_EQ(world.objHost.intBanners, 1);
         EXPECT_FALSE(world.objHost.blnProgressVisible);
@@ -468,8 +523,7 @@ TEST(ContactsExport, MissingValueTablesGiveEmptyValues)
         // Only Ann (ROWID 1) has a mobile number, found where the table is there.
         const QString strMobile =
             std::string(test.pCase) == "ABPerson alone" ? QString() : QStringLiteral("+1 555 0101");
-        const QByteArray bytExpected = QByteArrayLiteral(BOM) +
-                                       Card({{3, QStringLiteral("FN;CHARSET=utf-8:Ann Lee")},
+        const QByteArray bytExpected = Card({{3, QStringLiteral("FN;CHARSET=utf-8:Ann Lee")},
                                              {4, QStringLiteral("N;CHARSET=utf-8:Lee;Ann;;;")},
                                              {12, QStringLiteral("TEL;TYPE=CELL:") + strMobile}}) +
                                        bytBob;
