@@ -169,12 +169,18 @@ QString fncICalendarEvent(const CalendarEvent& objEvent, const CalendarZones& ob
     if (const QString strRule = RuleText(objEvent, times); !strRule.isEmpty()) {
         fncAppendFoldedLine(strOut, u"RRULE:", strRule);
     }
+    // A stored end before the start has no iCalendar form (an end must not come before its start,
+    // and importers drop such an event or all its repetitions): the event is written without an
+    // end, which makes it last no time at its start.
+    const bool blnEnd = times.enuForm == EventTimes::Form::Date || times.intEnd >= times.intStart;
     switch (times.enuForm) {
         case EventTimes::Form::Zoned:
             fncAppendFoldedLine(strOut, times.objZone->StartPrefix(),
                                 times.Time(times.intStart).View());
-            fncAppendFoldedLine(strOut, times.objZone->EndPrefix(),
-                                times.Time(times.intEnd).View());
+            if (blnEnd) {
+                fncAppendFoldedLine(strOut, times.objZone->EndPrefix(),
+                                    times.Time(times.intEnd).View());
+            }
             break;
         case EventTimes::Form::Date:
             fncAppendFoldedLine(strOut, u"DTSTART;VALUE=DATE:", times.Time(times.intStart).View());
@@ -183,7 +189,9 @@ QString fncICalendarEvent(const CalendarEvent& objEvent, const CalendarZones& ob
         case EventTimes::Form::Utc:
         case EventTimes::Form::Floating:
             fncAppendFoldedLine(strOut, u"DTSTART:", times.Time(times.intStart).View());
-            fncAppendFoldedLine(strOut, u"DTEND:", times.Time(times.intEnd).View());
+            if (blnEnd) {
+                fncAppendFoldedLine(strOut, u"DTEND:", times.Time(times.intEnd).View());
+            }
             break;
     }
     TextLine(u"LOCATION:", objEvent.strLocation);

@@ -170,14 +170,13 @@ inline const QByteArray kICalendar =
         "DTEND:20120325T033000\r\n"
         "LOCATION:\r\n"
         "END:VEVENT\r\n"
-        // 8: the end (0) in Berlin too.
+        // 8: the end (0) comes before the start: no end, the event lasts no time.
         "BEGIN:VEVENT\r\n"
         "SUMMARY:Rent\r\n"
         "UID:uid-8\r\n"
         "DTSTAMP:20120102T030405Z\r\n"
         "DESCRIPTION:pay\r\n"
         "DTSTART;TZID=Europe/Berlin:20120115T103000\r\n"
-        "DTEND;TZID=Europe/Berlin:20010101T010000\r\n"
         "LOCATION:" CALENDAR_CAFE
         " \"Zentral\"\\, Room 2\\; Floor 3\\nBack door\r\n"
         "END:VEVENT\r\n"

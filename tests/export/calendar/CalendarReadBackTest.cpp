@@ -232,6 +232,11 @@ TEST(CalendarReadBack, EveryEventIsThereAsStored)
         const icaltimetype end = icalcomponent_get_dtend(pEvent);
         const qint64 intStartUnix = stored.intStart + kEpoch2001;
         const qint64 intEndUnix = stored.intEnd + kEpoch2001;
+        // A timed event whose end comes before its start has none: it ends as it starts.
+        const bool blnNoEnd = !stored.blnAllDay && intEndUnix < intStartUnix;
+        EXPECT_EQ(icalcomponent_get_first_property(pEvent, ICAL_DTEND_PROPERTY) == nullptr,
+                  blnNoEnd);
+        const qint64 intTimedEndUnix = blnNoEnd ? intStartUnix : intEndUnix;
         const QString strKnownZone =
             NamesZone(stored.strZone) && ZoneDataKnows(stored.strZone) ? stored.strZone : QString();
         if (stored.blnAllDay) {
@@ -244,7 +249,7 @@ TEST(CalendarReadBack, EveryEventIsThereAsStored)
                                        : objStartDay.addDays(1));
         } else if (NamesZone(stored.strZone)) {
             for (const auto& [time, intUnix] :
-                 {std::pair{start, intStartUnix}, std::pair{end, intEndUnix}}) {
+                 {std::pair{start, intStartUnix}, std::pair{end, intTimedEndUnix}}) {
                 EXPECT_FALSE(icaltime_is_date(time));
                 if (!icaltime_is_utc(time)) {
                     // A TZID of the file's own VTIMEZONE.
@@ -257,7 +262,7 @@ TEST(CalendarReadBack, EveryEventIsThereAsStored)
             }
         } else {
             for (const auto& [time, intUnix] :
-                 {std::pair{start, intStartUnix}, std::pair{end, intEndUnix}}) {
+                 {std::pair{start, intStartUnix}, std::pair{end, intTimedEndUnix}}) {
                 EXPECT_FALSE(icaltime_is_utc(time));
                 EXPECT_EQ(time.zone, nullptr);
                 const QDateTime objWall = QDateTime::fromSecsSinceEpoch(intUnix, Qt::UTC);
@@ -399,8 +404,8 @@ TEST(CalendarZones, VTimezoneGivesTheOffsetsOfTheZoneData)
     }
 }
 
-// Times that no calendar can hold are written as the first or last that one can, and the file is
-// read whole.
+// Times that no calendar can hold are written as the first or last that one can (an end that then
+// comes before its start is left out), and the file is read whole.
 TEST(CalendarReadBack, TimesNoCalendarCanHoldGiveAFileThatIsRead)
 {
     SmsFixtures::World world;
@@ -431,7 +436,7 @@ TEST(CalendarReadBack, TimesNoCalendarCanHoldGiveAFileThatIsRead)
     for (const char* pLines :
          {"DTSTAMP:99991231T235959Z\r\nDESCRIPTION:\r\n"
           "RRULE:FREQ=DAILY;UNTIL=00010101T000000\r\n"
-          "DTSTART:99991231T235959\r\nDTEND:00010101T000000\r\n",
+          "DTSTART:99991231T235959\r\nLOCATION:",
           "DTSTAMP:00010101T000000Z\r\nDESCRIPTION:\r\n"
           "RRULE:FREQ=WEEKLY;UNTIL=99991231T235959Z\r\n"
           "DTSTART:00010101T000000Z\r\nDTEND:99991231T235959Z\r\n",
