@@ -95,10 +95,14 @@ TEST(ContactsLosses, DamagedPagesOfTheValuesCostOnlyTheirValuesAndSaySo)
         const char* pKind;  // "leaf" or "internal"
         bool blnMiddle;     // the middle page of the kind in key order, or the first
         bool blnAllLose;    // every contact loses values
+        // The count may hold one contact more: the one whose keys in the index end just before
+        // the damaged page. Its walk breaks off on that page after its last row, and nothing
+        // tells it from a contact whose rows go on there.
+        bool blnKeyBefore;
     } kCases[] = {
-        {"a leaf of the table", "ABMultiValue", "leaf", true, false},
-        {"a leaf of its index", "ABMultiValueRecordIDIndex", "leaf", true, false},
-        {"the root of its index", "ABMultiValueRecordIDIndex", "internal", false, true},
+        {"a leaf of the table", "ABMultiValue", "leaf", true, false, false},
+        {"a leaf of its index", "ABMultiValueRecordIDIndex", "leaf", true, false, true},
+        {"the root of its index", "ABMultiValueRecordIDIndex", "internal", false, true, false},
     };
 
     for (const auto& test : kCases) {
@@ -136,14 +140,17 @@ TEST(ContactsLosses, DamagedPagesOfTheValuesCostOnlyTheirValuesAndSaySo)
 
         const QStringList clsScript = world.Script();
         ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();
-        const QString strLostText =
-            QStringLiteral(
-                "box 16 %1 was written, but %2 of %3 rows lack values that could not "
-                "be read from the database.\n\n")
-                .arg(strOutput)
-                .arg(intDiffering)
-                .arg(kContacts);
-        EXPECT_TRUE(clsScript.at(2).startsWith(strLostText)) << clsScript.at(2).toStdString();
+        static const QRegularExpression kLost(QStringLiteral(
+            "^box 16 (.*) was written, but (\\d+) of (\\d+) rows lack values that could not be "
+            "read from the database\\.\n\n"));
+        const QRegularExpressionMatch match = kLost.match(clsScript.at(2));
+        ASSERT_TRUE(match.hasMatch()) << clsScript.at(2).toStdString();
+        EXPECT_EQ(match.captured(1), strOutput);
+        EXPECT_EQ(match.captured(3).toInt(), kContacts);
+        const int intCounted = match.captured(2).toInt();
+        EXPECT_TRUE(intCounted == intDiffering ||
+                    (test.blnKeyBefore && intCounted == intDiffering + 1))
+            << intCounted << " counted, " << intDiffering << " lost";
         EXPECT_TRUE(clsScript.at(2).contains(QStringLiteral("malformed")))
             << clsScript.at(2).toStdString();
         EXPECT_EQ(world.objHost.intBanners, 1);

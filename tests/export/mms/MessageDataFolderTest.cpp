@@ -307,36 +307,18 @@ TEST(MessageDataFolder, EntriesUnderTheCopiesNamesAreNeverReplacedNorFollowed)
 // links its own three.
 TEST(MessageDataFolder, ThreeThousandAttachmentsOfOneName)
 {
-    constexpr int kAttachments = 3000;
     World world;
-    world.Messages(
-        (std::string(MessagePages::kNewSchemaTables) +
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-         "  INSERT INTO attachment SELECT i,"
-         "  printf('~/Library/SMS/Attachments/%02x/%d/IMG_0001.JPG', i % 256, i) FROM n;"
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
-         "  INSERT INTO message SELECT i, 'msg#' || i || '#', 1, NULL, 'SMS', i, 0 FROM n;"
-         "INSERT INTO message_attachment_join SELECT (ROWID + 2) / 3, ROWID FROM attachment;")
-            .c_str());
-    Links dtnExpected;
-    for (int i = 1; i <= kAttachments; ++i) {
-        const QByteArray bytContent = QByteArray("attachment ") + QByteArray::number(i);
-        world.objProfile->AddFile("MediaDomain",
-                                  QStringLiteral("Library/SMS/Attachments/%1/%2/IMG_0001.JPG")
-                                      .arg(i % 256, 2, 16, QLatin1Char('0'))
-                                      .arg(i)
-                                      .toLatin1(),
-                                  bytContent);
-        dtnExpected[QStringLiteral("msg#%1#").arg((i + 2) / 3)].append(bytContent);
-    }
-    world.LoadManifest();
+    world.Messages((std::string(MessagePages::kNewSchemaTables) +
+                    MessagePages::NumberedMessagesSql(1000, 3, "SMS"))
+                       .c_str());
+    const Links dtnExpected = MessagePages::AddNumberedAttachmentFiles(world, 1000, 3);
     world.objDialogs.AnswerFolder(world.objOutput.path());
 
     Export::fncSaveMMSReceived(world.objHost);
 
     EXPECT_EQ(world.Script(), QStringList{QStringLiteral("folder")});
     QStringList clsExpectedNames;
-    for (int i = 1; i <= kAttachments; ++i) {
+    for (int i = 1; i <= 3000; ++i) {
         clsExpectedNames.append(QString::number(i) + QStringLiteral(".JPG"));
     }
     clsExpectedNames.sort();

@@ -12,6 +12,40 @@
 
 namespace MessagePages {
 
+std::string NumberedMessagesSql(int intMessages, int intPerMessage, const char* pService)
+{
+    const std::string strMessages = std::to_string(intMessages);
+    const std::string strPer = std::to_string(intPerMessage);
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           strMessages + ") INSERT INTO message SELECT i, 'msg#' || i || '#', 1, NULL, '" +
+           pService +
+           "', i, 0 FROM n;"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(intMessages * intPerMessage) +
+           ") INSERT INTO attachment SELECT i,"
+           "  printf('~/Library/SMS/Attachments/%02x/%d/IMG_0001.JPG', i % 256, i) FROM n;"
+           "INSERT INTO message_attachment_join SELECT (ROWID + " +
+           strPer + " - 1) / " + strPer + ", ROWID FROM attachment;";
+}
+
+Links AddNumberedAttachmentFiles(MessageFiles::World& world, int intMessages, int intPerMessage)
+{
+    Links dtnLinks;
+    for (int i = 1; i <= intMessages * intPerMessage; ++i) {
+        const QByteArray bytContent = "attachment " + QByteArray::number(i);
+        world.objProfile->AddFile("MediaDomain",
+                                  QStringLiteral("Library/SMS/Attachments/%1/%2/IMG_0001.JPG")
+                                      .arg(i % 256, 2, 16, QLatin1Char('0'))
+                                      .arg(i)
+                                      .toLatin1(),
+                                  bytContent);
+        dtnLinks[QStringLiteral("msg#%1#").arg((i + intPerMessage - 1) / intPerMessage)].append(
+            bytContent);
+    }
+    world.LoadManifest();
+    return dtnLinks;
+}
+
 Links FollowLinks(const QString& strOutput, const QString& strPage, const QString& strDataFolder,
                   const QStringList& clsMarkers)
 {

@@ -5,6 +5,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <string>
+
+#include "export/mms/MessageFilesFixture.h"
 
 // What the tests of the message pages with data folders share: the tables of the new messages
 // schema that their queries read, and how they read back what the export wrote (every page is
@@ -23,9 +26,19 @@ inline const char* const kNewSchemaTables =
     "  UNIQUE(message_id, attachment_id));"
     "INSERT INTO handle VALUES (1, '+1 555 0100');";
 
+// Messages 1 to intMessages of the service pService ("SMS" or "iMessage"), received, each with
+// intPerMessage attachments, all named IMG_0001.JPG, each in a folder of its own
+// ("~/Library/SMS/Attachments/<ROWID % 256 in hex>/<ROWID>/"); each message's text is its marker,
+// "msg#<ROWID>#". The SQL that adds them to the tables of kNewSchemaTables.
+std::string NumberedMessagesSql(int intMessages, int intPerMessage, const char* pService);
+
 // Per message, named by a marker that its row shows (in its text or its party): the bytes of the
 // files that its row links to, in the order of the links.
 using Links = QMap<QString, QList<QByteArray>>;
+
+// Stores the files of the attachments of NumberedMessagesSql in the world's profile (attachment i
+// holds "attachment <i>") and gives the host the manifest. Gives what each message links to.
+Links AddNumberedAttachmentFiles(MessageFiles::World& world, int intMessages, int intPerMessage);
 
 // Reads the page strPage (a file name) of the folder strOutput and follows each link of each row
 // ("src='...'" of a picture, "href='...'" of any other file): a link must name a file directly
