@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "backup/DataCounts.h"
 #include "export/contacts/ContactsExport.h"
 #include "export/contacts/ContactsFixtures.h"
+#include "support/LostValuesBox.h"
 #include "support/SqlFixture.h"
 #include "support/TestFiles.h"
 
@@ -140,19 +140,7 @@ TEST(ContactsLosses, DamagedPagesOfTheValuesCostOnlyTheirValuesAndSaySo)
 
         const QStringList clsScript = world.Script();
         ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();
-        static const QRegularExpression kLost(QStringLiteral(
-            "^box 16 (.*) was written, but (\\d+) of (\\d+) rows lack values that could not be "
-            "read from the database\\.\n\n"));
-        const QRegularExpressionMatch match = kLost.match(clsScript.at(2));
-        ASSERT_TRUE(match.hasMatch()) << clsScript.at(2).toStdString();
-        EXPECT_EQ(match.captured(1), strOutput);
-        EXPECT_EQ(match.captured(3).toInt(), kContacts);
-        const int intCounted = match.captured(2).toInt();
-        EXPECT_TRUE(intCounted == intDiffering ||
-                    (test.blnKeyBefore && intCounted == intDiffering + 1))
-            << intCounted << " counted, " << intDiffering << " lost";
-        EXPECT_TRUE(clsScript.at(2).contains(QStringLiteral("malformed")))
-            << clsScript.at(2).toStdString();
+        ExpectLostValuesBox(clsScript.at(2), strOutput, intDiffering, kContacts, test.blnKeyBefore);
         EXPECT_EQ(world.objHost.intBanners, 1);
     }
 }

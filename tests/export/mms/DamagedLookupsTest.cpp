@@ -5,7 +5,6 @@
 // needs costs nothing. Each page is checked against the export of the intact database.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "export/mms/MessageFilesFixture.h"
 #include "export/mms/MessagePages.h"
 #include "export/mms/MmsExport.h"
+#include "support/LostValuesBox.h"
 #include "support/SqlFixture.h"
 #include "support/TestFiles.h"
 
@@ -259,22 +259,8 @@ TEST(MessageLookups, ADamagedPageCostsOnlyTheFilesItHolds)
         EXPECT_GT(intDiffering, 0);
         EXPECT_LT(intDiffering, clsRows.size());
         ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
-        static const QRegularExpression kLost(QStringLiteral(
-            "^box 16 (.*) was written, but (\\d+) of (\\d+) rows lack values that could not be "
-            "read from the database\\.\n\n"));
-        const QRegularExpressionMatch match = kLost.match(clsScript.at(1));
-        ASSERT_TRUE(match.hasMatch()) << clsScript.at(1).toStdString();
-        EXPECT_EQ(match.captured(1), strOutput);
-        EXPECT_EQ(match.captured(3).toInt(), clsRows.size());
-        const int intCounted = match.captured(2).toInt();
-        if (test.enuOutcome == Outcome::SomeLose) {
-            EXPECT_EQ(intCounted, intDiffering);
-        } else {
-            EXPECT_TRUE(intCounted == intDiffering || intCounted == intDiffering + 1)
-                << intCounted << " counted, " << intDiffering << " lost";
-        }
-        EXPECT_TRUE(clsScript.at(1).contains(QStringLiteral("malformed")))
-            << clsScript.at(1).toStdString();
+        ExpectLostValuesBox(clsScript.at(1), strOutput, intDiffering, clsRows.size(),
+                            test.enuOutcome == Outcome::SomeLoseOrTheKeyBefore);
         EXPECT_EQ(world.objHost.intBanners, 1);
     }
 }
