@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/BackupGlobals.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
@@ -83,6 +84,18 @@ inline const Place& SharedPlace(const QString& strName, bool blnOnDisk,
         objPlace = std::make_unique<Place>(TempTemplate(strName, blnOnDisk), clsDatabases);
     }
     return *objPlace;
+}
+
+// The window of an export of the place's profile: the profile, not encrypted, selected, the device
+// named "Phone", and the count label of enuCount showing intCount.
+inline FakeExportHost PlaceHost(const Place& objPlace, CountKind enuCount, qint64 intCount)
+{
+    blnBackupEncrypted = false;
+    FakeExportHost objHost;
+    objHost.objProfile.emplace(QStringLiteral("Phone"), objPlace.strProfile);
+    objHost.strDeviceName = QStringLiteral("Phone");
+    objHost.dtnCounts.insert(enuCount, QString::number(intCount));
+    return objHost;
 }
 
 // The tables of the messages database in the newer layout, with 200 correspondents (handles 1 to

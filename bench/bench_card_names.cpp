@@ -54,12 +54,7 @@ const ExportBench::Place& ShortNames(bool blnOnDisk)
 
 FakeExportHost Host(const ExportBench::Place& objPlace)
 {
-    blnBackupEncrypted = false;
-    FakeExportHost objHost;
-    objHost.objProfile.emplace(QStringLiteral("Phone"), objPlace.strProfile);
-    objHost.strDeviceName = QStringLiteral("Phone");
-    objHost.dtnCounts.insert(CountKind::Contacts, QString::number(kContacts));
-    return objHost;
+    return ExportBench::PlaceHost(objPlace, CountKind::Contacts, kContacts);
 }
 
 // Writes the folder of vCards of the place into its output folder, emptied first (not timed);
