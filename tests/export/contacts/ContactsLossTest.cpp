@@ -145,6 +145,40 @@ TEST(ContactsLosses, DamagedPagesOfTheValuesCostOnlyTheirValuesAndSaySo)
     }
 }
 
+// An address book that gives one contact more values than any real one has (here a view of
+// 20,000 numbers): the contact keeps the first 10,000 it read (its mobile number is the first),
+// the other contact is whole, and the stop box counts the one contact and says why.
+TEST(ContactsLosses, AContactWithMoreValuesThanAnyRealOneIsCounted)
+{
+    World world;
+    world.AddressBook(
+        QStringLiteral("CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY, First TEXT, Last TEXT);"
+                       "CREATE TABLE ABMultiValueLabel (value TEXT);"
+                       "INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (3, '_$!<Mobile>!$_');"
+                       "CREATE VIEW ABMultiValue AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "  SELECT i + 1 FROM n WHERE i < 20000)"
+                       "  SELECT 1 AS record_id, 3 AS property, 3 AS label, '+1 555 0001' AS value"
+                       "  UNION ALL SELECT 2, 3, 3, '+1 555 ' || (1000000 + i) FROM n;"
+                       "INSERT INTO ABPerson VALUES (1, 'Ann', 'Lee'), (2, 'Bob', 'Many');"));
+    world.AnswerFormatAndFolder(QStringLiteral("VCard"));
+
+    Export::fncSaveContacts(world.objHost);
+
+    const QString strOutput = world.OutputPath(QStringLiteral("Contacts_Phone.vcf"));
+    const QList<QByteArray> clsCards = Cards(TestFiles::Read(strOutput));
+    ASSERT_EQ(clsCards.size(), 2);
+    EXPECT_TRUE(clsCards.at(0).contains("\r\nTEL;TYPE=CELL:+1 555 0001\r\n"));
+    EXPECT_TRUE(clsCards.at(1).contains("\r\nTEL;TYPE=CELL:+1 555 1000001\r\n"));
+    EXPECT_EQ(world.Script(),
+              QStringList({QStringLiteral("menu VCards|VCard|CSV"), QStringLiteral("folder"),
+                           QStringLiteral("box 16 ") + strOutput +
+                               QStringLiteral(" was written, but 1 of 2 rows lack values that "
+                                              "could not be read from the database.\n\nThe "
+                                              "address book gives more than 10000 values for "
+                                              "one contact.")}));
+    EXPECT_EQ(world.objHost.intBanners, 0);
+}
+
 // The name of the card file of the contact with the index k (from 0) when every contact's name
 // begins with more "é" than a file name holds: "é" as many as fit 255 bytes of UTF-8 with the
 // suffix, then the suffix ".vcf", " (2).vcf", " (3).vcf"... in the contacts' order.

@@ -152,8 +152,8 @@ QString Exists(const QString& strPath)
 // The pages of two phones, Ana's and Ben's, go into one folder: the same message keys and file
 // names, other bytes (but for one file both have). Ben's export adds his files beside Ana's,
 // those of other bytes under the next free names, and each page links its own phone's bytes.
-// Ana's export again, answered Yes, writes the same page and adds nothing to the data folder.
-TEST(MessageDataFolder, TwoPhonesIntoOneFolderThenTheFirstAgain)
+// Each export again, answered Yes, writes the same page and adds nothing to the data folder.
+TEST(MessageDataFolder, TwoPhonesIntoOneFolderThenEachAgain)
 {
     for (const PageKind& kind : kPageKinds) {
         SCOPED_TRACE(kind.pCase);
@@ -181,7 +181,6 @@ TEST(MessageDataFolder, TwoPhonesIntoOneFolderThenTheFirstAgain)
         world.objDialogs.AnswerFolder(strOutput);
         kind.fncSave(world.objHost);
         EXPECT_EQ(world.Script(), QStringList{QStringLiteral("folder")});
-        const QByteArray bytAnaPage = TestFiles::Read(strOutput + u'/' + strAnaPage);
         const QString strAfterAna = fncFolderListing(strOutput);
 
         world.objDialogs.AnswerFolder(strOutput);
@@ -202,24 +201,40 @@ TEST(MessageDataFolder, TwoPhonesIntoOneFolderThenTheFirstAgain)
         std::sort(clsExpected.begin(), clsExpected.end());
         EXPECT_EQ(MessagePages::FileBytes(strOutput + u'/' + strDataFolder), clsExpected);
 
-        const QString strBeforeAgain = fncFolderListing(strOutput);
-        world.objDialogs.AnswerFolder(strOutput);
-        world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
-        kind.fncSave(world.objHost);
-        EXPECT_EQ(ScriptFrom(world, 2),
-                  QStringList({QStringLiteral("folder"), Exists(strOutput + u'/' + strAnaPage)}));
-        // Only the page answered Yes was written again, with the same bytes.
-        QStringList clsBefore = strBeforeAgain.split(u'\n');
-        QStringList clsAfter = fncFolderListing(strOutput).split(u'\n');
-        for (QStringList* clsLines : {&clsBefore, &clsAfter}) {
-            clsLines->removeIf(
-                [&](const QString& strLine) { return strLine.startsWith(strAnaPage + u' '); });
+        // Each phone again, answered Yes: only its page is written again, with the same bytes,
+        // and every copy finds its own bytes there, under its first name or under its " (2)".
+        const struct
+        {
+            FakeExportHost* host;
+            const QString& strPage;
+            const PhoneBackup& phone;
+        } kAgain[] = {{&world.objHost, strAnaPage, ana}, {&ben, strBenPage, benPhone}};
+
+        for (const auto& again : kAgain) {
+            SCOPED_TRACE(again.strPage.toStdString());
+            const QByteArray bytPage = TestFiles::Read(strOutput + u'/' + again.strPage);
+            const QString strBeforeAgain = fncFolderListing(strOutput);
+            const qsizetype intAsked = world.Script().size();
+            world.objDialogs.AnswerFolder(strOutput);
+            world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
+            kind.fncSave(*again.host);
+            EXPECT_EQ(
+                ScriptFrom(world, intAsked),
+                QStringList({QStringLiteral("folder"), Exists(strOutput + u'/' + again.strPage)}));
+            QStringList clsBefore = strBeforeAgain.split(u'\n');
+            QStringList clsAfter = fncFolderListing(strOutput).split(u'\n');
+            for (QStringList* clsLines : {&clsBefore, &clsAfter}) {
+                clsLines->removeIf([&](const QString& strLine) {
+                    return strLine.startsWith(again.strPage + u' ');
+                });
+            }
+            EXPECT_EQ(clsAfter, clsBefore);
+            EXPECT_EQ(TestFiles::Read(strOutput + u'/' + again.strPage), bytPage);
+            EXPECT_EQ(FollowLinks(strOutput, again.strPage, strDataFolder, clsMarkers),
+                      again.phone.dtnLinks);
         }
-        EXPECT_EQ(clsAfter, clsBefore);
-        EXPECT_EQ(TestFiles::Read(strOutput + u'/' + strAnaPage), bytAnaPage);
-        EXPECT_EQ(FollowLinks(strOutput, strAnaPage, strDataFolder, clsMarkers), ana.dtnLinks);
         EXPECT_EQ(world.objHost.intBanners, 2);
-        EXPECT_EQ(ben.intBanners, 1);
+        EXPECT_EQ(ben.intBanners, 2);
         EXPECT_EQ(world.objDialogs.intUnanswered, 0);
     }
 }
