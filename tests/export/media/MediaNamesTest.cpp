@@ -8,6 +8,7 @@
 #include "export/media/MediaExport.h"
 #include "export/media/MediaFixture.h"
 #include "platform/ScriptedDialogs.h"
+#include "support/MbdbWriter.h"
 
 namespace {
 
@@ -26,16 +27,19 @@ QString CopyName(int k)
 
 // intPhotos photos all named IMG_0001.JPG, spread evenly over ten DCIM folders (100APPLE to
 // 109APPLE), each in a sub-folder of its own so that every record has its own stored file and its
-// own bytes.
+// own bytes. The manifest is written once, after the stored files.
 void AddPhotos(ProfileBuilder& profile, int intPhotos)
 {
     const int intPerFolder = intPhotos / 10;
+    MbdbWriter objManifest;
     for (int k = 0; k < intPhotos; ++k) {
         const QByteArray bytPath = QByteArray("Media/DCIM/10") +
                                    QByteArray::number(k / intPerFolder) + "APPLE/" +
                                    QByteArray::number(k % intPerFolder) + "/IMG_0001.JPG";
-        profile.AddFile("CameraRollDomain", bytPath, PhotoBytes(k));
+        profile.WriteFile(ProfileBuilder::StoredName("CameraRollDomain", bytPath), PhotoBytes(k));
+        objManifest.Add(MbdbRecord::File("CameraRollDomain", bytPath));
     }
+    profile.WriteFile(QStringLiteral("Manifest.mbdb"), objManifest.Bytes());
 }
 
 // Every photo arrives once under a name of its own, in manifest order, and no question is asked
