@@ -84,8 +84,9 @@ void ExportVCardFile(World& world, const QString& strFolder)
 // A damaged page of ABMultiValue (a leaf of the table, a leaf of the index the lookups take, the
 // root of that index) costs the contacts whose values lie on it those values, and nothing else:
 // against the export of the intact address book, every other card is the same, a damaged card
-// differs only by values left empty, and the stop box counts exactly the cards that differ and
-// gives SQLite's reason, instead of the banner.
+// differs only by values left empty, and the stop box counts the cards that differ (after a
+// damaged index leaf, perhaps with the contact whose keys end just before it) and gives SQLite's
+// reason, instead of the banner.
 TEST(ContactsLosses, DamagedPagesOfTheValuesCostOnlyTheirValuesAndSaySo)
 {
     const struct
@@ -201,7 +202,7 @@ QByteArray Unfolded(QByteArray bytCard)
 // the card of its own contact. No question is asked; the banner shows.
 TEST(ContactsNames, ThreeThousandLongNamesAlikeInTheirStartGetACardEach)
 {
-    constexpr int kLongNames = 3000;
+    constexpr int kLongNames = 3000;  // as many as the SQL below adds
     World world;
     world.AddressBook(ContactsFixtures::kSchema +
                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "

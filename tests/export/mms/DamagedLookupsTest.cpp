@@ -1,8 +1,9 @@
 // A damaged page of a table that the message pages look their parts or attachments up in (a leaf
 // of the table, a leaf of its index) costs the messages whose rows lie on it those rows, and
 // nothing else: every message is written with what could be read, and the export ends with a stop
-// box that counts exactly the messages that lost files. A damaged page that no exported message
-// needs costs nothing. Each page is checked against the export of the intact database.
+// box that counts the messages that lost files (after a damaged index page, perhaps with the one
+// whose keys end just before it). A damaged page that no exported message needs costs nothing.
+// Each page is checked against the export of the intact database.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -66,7 +67,7 @@ std::string NewSchema(const char* pService, bool blnUniquePairs)
            MessagePages::NumberedMessagesSql(kNewMessages, 2, pService);
 }
 
-// The stored files of the parts or attachments, and what each message links to.
+// The stored files of the old schema's pictures, and what each message links to.
 Links AddOldSchemaFiles(World& world)
 {
     Links dtnLinks;
