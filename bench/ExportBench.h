@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/BackupGlobals.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
@@ -83,6 +84,18 @@ inline const Place& SharedPlace(const QString& strName, bool blnOnDisk,
         objPlace = std::make_unique<Place>(TempTemplate(strName, blnOnDisk), clsDatabases);
     }
     return *objPlace;
+}
+
+// The window of an export of the place's profile: the profile, not encrypted, selected, the device
+// named "Phone", and the count label of enuCount showing intCount.
+inline FakeExportHost PlaceHost(const Place& objPlace, CountKind enuCount, qint64 intCount)
+{
+    blnBackupEncrypted = false;
+    FakeExportHost objHost;
+    objHost.objProfile.emplace(QStringLiteral("Phone"), objPlace.strProfile);
+    objHost.strDeviceName = QStringLiteral("Phone");
+    objHost.dtnCounts.insert(enuCount, QString::number(intCount));
+    return objHost;
 }
 
 // The tables of the messages database in the newer layout, with 200 correspondents (handles 1 to
@@ -150,9 +163,9 @@ inline void RunInTurns(int intTurn, const std::vector<std::function<void()>>& cl
     }
 }
 
-// Sets the counters of a benchmark whose iterations each ran the export and a tool, from the
-// total seconds of both: their means (export_ms and pTool, "sqlite3_ms" or "cp_ms") and their
-// ratio.
+// Sets the counters of a benchmark whose iterations each ran the export and a tool (or another
+// export it is compared with), from the total seconds of both: their means (export_ms and pTool,
+// "sqlite3_ms", "cp_ms" or another name ending in "_ms") and their ratio.
 inline void SetRatioCounters(benchmark::State& state, double dblExport, double dblTool,
                              const char* pTool = "sqlite3_ms")
 {
@@ -265,11 +278,30 @@ inline constexpr const char* kSqlite3Heading =
     "Medians: time of the export / of sqlite3 writing the same 100,000 rows (target: at most 2)";
 
 // Keeps the median counters of every benchmark for the summary printed at the end: export_ms, the
-// tool's time (sqlite3_ms, or cp_ms for a benchmark against cp) and ratio, then any further
-// ratios a benchmark gives (counters named "ratio_...").
+// time it is compared with (sqlite3_ms, cp_ms for a benchmark against cp, or any other counter
+// ending in "_ms") and ratio, then any further ratios a benchmark gives (counters named
+// "ratio_...").
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
+    // The counter of the time the export is compared with: sqlite3_ms, cp_ms, or else the first
+    // counter ending in "_ms" that is not one of the export's own.
+    static std::string ToolCounter(const Run& run)
+    {
+        for (const char* pTool : {"sqlite3_ms", "cp_ms"}) {
+            if (run.counters.count(pTool) > 0) {
+                return pTool;
+            }
+        }
+        for (const auto& [strName, counter] : run.counters) {
+            if (strName.rfind("export", 0) != 0 && strName.size() > 3 &&
+                strName.compare(strName.size() - 3, 3, "_ms") == 0) {
+                return strName;
+            }
+        }
+        return "sqlite3_ms";
+    }
+
     void ReportRuns(const std::vector<Run>& clsRuns) override
     {
         ConsoleReporter::ReportRuns(clsRuns);
@@ -278,10 +310,9 @@ class RatioReporter : public benchmark::ConsoleReporter
                 run.error_occurred || run.counters.count("ratio") == 0) {
                 continue;
             }
-            const char* pTool = run.counters.count("sqlite3_ms") > 0 ? "sqlite3_ms" : "cp_ms";
             Line line{run.run_name.function_name,
                       run.counters.at("export_ms").value,
-                      run.counters.at(pTool).value,
+                      run.counters.at(ToolCounter(run)).value,
                       run.counters.at("ratio").value,
                       {}};
             for (const auto& [strName, counter] : run.counters) {

@@ -194,12 +194,7 @@ bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString&
 
 FakeExportHost Host(const Place& objPlace)
 {
-    blnBackupEncrypted = false;
-    FakeExportHost objHost;
-    objHost.objProfile.emplace(QStringLiteral("Phone"), objPlace.strProfile);
-    objHost.strDeviceName = QStringLiteral("Phone");
-    objHost.dtnCounts.insert(CountKind::Contacts, QString::number(kContacts));
-    return objHost;
+    return ExportBench::PlaceHost(objPlace, CountKind::Contacts, kContacts);
 }
 
 // One benchmark: the export into strFormat, timed against sqlite3 (ExportBench::TimePairs).

@@ -94,19 +94,23 @@ std::optional<qint64> MessageKey(const QString& strMessageKey)
 MessageFileIndex::MessageFileIndex(const QList<ClsData>& clsRecords)
 {
     static const QByteArray bytArea = kMessagesArea.toLatin1();
-    dtnByName.reserve(clsRecords.size() / 2);
     for (const ClsData& record : clsRecords) {
         const QByteArrayView bytPath = record.bytPath();
         if (!IsMediaDomain(record.bytDomain()) || !ContainsCaseless(bytPath, bytArea)) {
             continue;
         }
-        const QByteArrayView bytName = bytPath.sliced(bytPath.lastIndexOf('/') + 1);
-        // An ASCII name folds to its lowercase bytes; only other names are decoded.
+        // An ASCII path folds to its lowercase bytes; only other paths are decoded.
         const bool blnAscii =
-            std::all_of(bytName.begin(), bytName.end(), [](char chr) { return (chr & 0x80) == 0; });
-        dtnByName[blnAscii ? bytName.toByteArray().toLower()
-                           : NameKey(ClsData::DecodeText(bytName))]
-            .append(record);
+            std::all_of(bytPath.begin(), bytPath.end(), [](char chr) { return (chr & 0x80) == 0; });
+        const QByteArray bytKey =
+            blnAscii ? bytPath.toByteArray().toLower() : NameKey(ClsData::DecodeText(bytPath));
+        // The whole path and every end of it after a "/", so that a lookup finds the records of
+        // its name at once, however many records share the last part of their paths.
+        dtnByPath[bytKey].append(record);
+        for (qsizetype intSlash = bytKey.indexOf('/'); intSlash >= 0;
+             intSlash = bytKey.indexOf('/', intSlash + 1)) {
+            dtnByPath[bytKey.sliced(intSlash + 1)].append(record);
+        }
     }
 }
 
@@ -116,22 +120,12 @@ QList<ClsData> MessageFileIndex::Find(const QString& strName, QStringView strAre
     if (strName.isEmpty()) {
         return clsFound;
     }
-    const auto it =
-        dtnByName.constFind(NameKey(QStringView(strName).sliced(strName.lastIndexOf(u'/') + 1)));
-    if (it == dtnByName.constEnd()) {
+    const auto it = dtnByPath.constFind(NameKey(strName));
+    if (it == dtnByPath.constEnd()) {
         return clsFound;
     }
     for (const ClsData& record : it.value()) {
-        const QString strPath = record.strPath();
-        if (!strPath.contains(strArea, Qt::CaseInsensitive)) {
-            continue;
-        }
-        const qsizetype intBefore = strPath.size() - strName.size() - 1;
-        const bool blnWhole =
-            SameText(strPath, strName) ||
-            (intBefore >= 0 && strPath.at(intBefore) == u'/' &&
-             strName.compare(QStringView(strPath).mid(intBefore + 1), Qt::CaseInsensitive) == 0);
-        if (blnWhole) {
+        if (record.strPath().contains(strArea, Qt::CaseInsensitive)) {
             clsFound.append(record);
         }
     }

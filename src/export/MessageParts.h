@@ -40,8 +40,9 @@ class MessageFileIndex
     QList<ClsData> Find(const QString& strName, QStringView strArea) const;
 
   private:
-    // Last path component, case-folded, as UTF-8 -> the records of that name, in manifest order.
-    QHash<QByteArray, QList<ClsData>> dtnByName;
+    // Every path, case-folded, as UTF-8, and every end of it after a "/" -> the records whose
+    // path it is or ends, in manifest order.
+    QHash<QByteArray, QList<ClsData>> dtnByPath;
 };
 
 // An attachment's stored "filename" as a path inside the profile's "MediaDomain": a leading "~/"

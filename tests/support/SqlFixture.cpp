@@ -1,5 +1,6 @@
 #include "support/SqlFixture.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -26,22 +27,58 @@ Status fncCreateDatabase(const QString& strPath, const QString& strSql)
     return status;
 }
 
-QList<qint64> fncTablePages(const QString& strPath, const char* pTable, const char* pKind)
+QList<TablePage> fncTablePagesInOrder(const QString& strPath, const char* pTable, const char* pKind)
 {
-    QList<qint64> clsPages;
+    QList<TablePage> clsPages;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(strPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
         sqlite3_stmt* pStatement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ?", -1,
-                           &pStatement, nullptr);
+        // The paths name each page's place in the tree with fixed-width numbers, so their order
+        // is the order of the keys.
+        sqlite3_prepare_v2(db,
+                           "SELECT pageno, ncell FROM dbstat WHERE name = ? AND pagetype = ? "
+                           "ORDER BY path",
+                           -1, &pStatement, nullptr);
         sqlite3_bind_text(pStatement, 1, pTable, -1, SQLITE_STATIC);
         sqlite3_bind_text(pStatement, 2, pKind, -1, SQLITE_STATIC);
         while (sqlite3_step(pStatement) == SQLITE_ROW) {
-            clsPages.append(sqlite3_column_int64(pStatement, 0));
+            clsPages.append(
+                {sqlite3_column_int64(pStatement, 0), sqlite3_column_int64(pStatement, 1)});
         }
         sqlite3_finalize(pStatement);
     }
     sqlite3_close(db);
+    return clsPages;
+}
+
+void fncDamagePage(const QString& strPath, qint64 intPage)
+{
+    sqlite3* db = nullptr;
+    qint64 intPageSize = 0;
+    if (sqlite3_open_v2(strPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* pStatement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &pStatement, nullptr);
+        if (sqlite3_step(pStatement) == SQLITE_ROW) {
+            intPageSize = sqlite3_column_int64(pStatement, 0);
+        }
+        sqlite3_finalize(pStatement);
+    }
+    sqlite3_close(db);
+    ASSERT_GT(intPageSize, 0) << strPath.toStdString();
+    ASSERT_GT(intPage, 1) << "page 1 holds the schema";
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << strPath.toStdString();
+    ASSERT_TRUE(file.seek((intPage - 1) * intPageSize));
+    ASSERT_EQ(file.write(QByteArray(intPageSize, '\xFF')), intPageSize);
+}
+
+QList<qint64> fncTablePages(const QString& strPath, const char* pTable, const char* pKind)
+{
+    QList<qint64> clsPages;
+    for (const TablePage& page : fncTablePagesInOrder(strPath, pTable, pKind)) {
+        clsPages.append(page.intPage);
+    }
     return clsPages;
 }

@@ -10,6 +10,25 @@
 Status fncCreateDatabase(const QString& strPath, const QString& strSql);
 
 // The page numbers of the pages of one kind ("leaf", "internal", "overflow") of a table of the
-// database at strPath, as SQLite's own page statistics give them; empty when they cannot be read.
+// database at strPath, in the order of fncTablePagesInOrder; empty when they cannot be read.
 // Tests overwrite such pages to damage a database where only the later rows reach.
 QList<qint64> fncTablePages(const QString& strPath, const char* pTable, const char* pKind);
+
+// One page of a table or index: its number and how many cells (rows of a table leaf, keys of an
+// index page) it holds.
+struct TablePage
+{
+    qint64 intPage = 0;
+    qint64 intCells = 0;
+};
+
+// The pages of one kind of a table or index of the database at strPath, in the order of their
+// keys (a table's leaves in ROWID order, an index's in the order of its keys), as SQLite's own
+// page statistics give them; empty when they cannot be read. The cells of the leaves, counted in
+// this order, tell which rows (or keys) each leaf holds.
+QList<TablePage> fncTablePagesInOrder(const QString& strPath, const char* pTable,
+                                      const char* pKind);
+
+// Overwrites the page intPage (numbered from 1) of the database at strPath with 0xFF bytes, so
+// that SQLite finds it damaged when it reads it; a failure fails the test.
+void fncDamagePage(const QString& strPath, qint64 intPage);

@@ -272,10 +272,7 @@ TEST(MediaExport, TheSameNameInTwoFoldersKeepsBoth)
         FakeExportHost& host = fixture.Host();
         host.dtnCounts.insert(CountKind::Photos, QStringLiteral("3"));
         ScriptedDialogs dialogs;
-        dialogs.AnswerFolder(fixture.strOut);
-        for (const int intAnswer : test.clsAnswers) {
-            dialogs.AnswerBox(intAnswer);
-        }
+        fixture.Answer(dialogs, test.clsAnswers);
 
         Export::fncSavePhotos(host);
 

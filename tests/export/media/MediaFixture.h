@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QMap>
 #include <QString>
 
 #include "backup/BackupGlobals.h"
+#include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
 #include "support/FakeExportHost.h"
 
@@ -55,6 +57,16 @@ class MediaFixture
                             file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         }
         return dtnFiles;
+    }
+
+    // Queues the answers of one export: the export folder for the folder chooser, then clsAnswers
+    // for the questions, in order.
+    void Answer(ScriptedDialogs& dialogs, const QList<int>& clsAnswers) const
+    {
+        dialogs.AnswerFolder(strOut);
+        for (const int intAnswer : clsAnswers) {
+            dialogs.AnswerBox(intAnswer);
+        }
     }
 
     // A file of the export folder written before the export.

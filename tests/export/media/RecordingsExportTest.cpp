@@ -129,10 +129,7 @@ TEST(RecordingsExport, AskedBeforeEachExistingFile)
         FakeExportHost& host = fixture.Host();
         host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("3"));
         ScriptedDialogs dialogs;
-        dialogs.AnswerFolder(fixture.strOut);
-        for (const int intAnswer : c.clsAnswers) {
-            dialogs.AnswerBox(intAnswer);
-        }
+        fixture.Answer(dialogs, c.clsAnswers);
 
         Export::fncSaveRecordings(host);
 
