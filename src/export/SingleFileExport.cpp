@@ -262,7 +262,7 @@ QString fncLookupFailureText(const QString& strOutputPath, qint64 intLost, qint6
                              const Status& firstFailure)
 {
     return QStringLiteral(
-               "%1 was written, but %2 of %3 rows lack values that could not be read from the "
+               "%1 was written, but not every value of %2 of its %3 rows could be read from the "
                "database.\n\n%4")
         .arg(strOutputPath)
         .arg(intLost)

@@ -63,7 +63,9 @@ class LookupFailures
 };
 
 // The text of the stop box of an export whose output strOutputPath was written while intLost of
-// its intRows rows lost values: how many, and the first reason.
+// its intRows rows lost values: how many, and the first reason. A lookup that fails just past the
+// last value of its row (on a damaged page of an index) counts its row too, so the number is an
+// upper bound: "not every value of N rows could be read".
 QString fncLookupFailureText(const QString& strOutputPath, qint64 intLost, qint64 intRows,
                              const Status& firstFailure);
 

@@ -8,9 +8,8 @@ void ExpectLostValuesBox(const QString& strLine, const QString& strOutput, qint6
                          qint64 intRows, bool blnOneMore)
 {
     static const QRegularExpression kLost(
-        QStringLiteral("^box 16 (.*) was written, but (\\d+) of (\\d+) rows lack values that could "
-                       "not be read "
-                       "from the database\\.\n\n.*malformed"),
+        QStringLiteral("^box 16 (.*) was written, but not every value of (\\d+) of its (\\d+) "
+                       "rows could be read from the database\\.\n\n.*malformed"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = kLost.match(strLine);
     ASSERT_TRUE(match.hasMatch()) << strLine.toStdString();

@@ -550,8 +550,8 @@ TEST(CalendarExport, LookupsThatFailLeaveTheirValueOutAndSaySo)
             const QStringList clsScript = world.Script();
             ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();
             EXPECT_TRUE(clsScript.at(2).startsWith(
-                Box(16, strOutput + QStringLiteral(" was written, but %1 of 4 rows lack values "
-                                                   "that could not be read from the database.")
+                Box(16, strOutput + QStringLiteral(" was written, but not every value of %1 of "
+                                                   "its 4 rows could be read from the database.")
                                         .arg(test.intLacking))))
                 << clsScript.at(2).toStdString();
             EXPECT_TRUE(clsScript.at(2).contains(QString::fromUtf8(test.pReason)))

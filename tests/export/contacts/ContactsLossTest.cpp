@@ -173,8 +173,8 @@ TEST(ContactsLosses, AContactWithMoreValuesThanAnyRealOneIsCounted)
     EXPECT_EQ(world.Script(),
               QStringList({QStringLiteral("menu VCards|VCard|CSV"), QStringLiteral("folder"),
                            QStringLiteral("box 16 ") + strOutput +
-                               QStringLiteral(" was written, but 1 of 2 rows lack values that "
-                                              "could not be read from the database.\n\nThe "
+                               QStringLiteral(" was written, but not every value of 1 of its 2 "
+                                              "rows could be read from the database.\n\nThe "
                                               "address book gives more than 10000 values for "
                                               "one contact.")}));
     EXPECT_EQ(world.objHost.intBanners, 0);
