@@ -557,11 +557,6 @@ quint64 SqlDatabase::SetWorkBudget(quint64 intSteps)
     return intBefore;
 }
 
-SqlDatabase::FileLimits SqlDatabase::CurrentFileLimits()
-{
-    return objFileLimits;
-}
-
 SqlDatabase::FileLimits SqlDatabase::SetFileLimits(const FileLimits& limits)
 {
     const FileLimits objBefore = objFileLimits;
@@ -605,9 +600,12 @@ bool SqlDatabase::Connect()
     const QByteArray bytUri = QByteArray("file:") +
                               QUrl::toPercentEncoding(objFile->NativePath(), QByteArray("/")) +
                               QByteArray("?immutable=1");
+    // One thread uses a connection and its cursors, so the connection takes no lock on each call:
+    // a row's values are read, and counted as work, without one.
     sqlite3* pRaw = nullptr;
     const int intOpen =
-        sqlite3_open_v2(bytUri.constData(), &pRaw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_open_v2(bytUri.constData(), &pRaw,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, ConnectionCloser> objOpened(pRaw);
     if (intOpen != SQLITE_OK) {
         objStatus =
@@ -651,7 +649,8 @@ bool SqlDatabase::Connect()
             Status::Damaged(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
     }
-    objConnection = std::make_shared<SqlConnection>(objOpened.release(), intBudget);
+    objConnection = std::make_shared<SqlConnection>(objOpened.get(), intBudget);
+    objOpened.release();
     return true;
 }
 

@@ -148,7 +148,7 @@ class RecordCursor
 // Double-quoted tokens that name no column read as text literals, as in SQLite's default build.
 //
 // Not connected until Connect(); Close() and the destructor release the connection once the
-// cursors made from it are gone.
+// cursors made from it are gone. A connection and its cursors are used by one thread at a time.
 //
 // The work SQLite does is bounded, so that a file from a backup that holds a view over a query
 // without end (a recursive one of 10^12 rows fits in 8 KiB), or one whose rows each take millions
@@ -200,12 +200,9 @@ class SqlDatabase
         qint64 intFloorBytes = kFloorBytes;
     };
 
-    // The limits in force for connections made from now on: {kWorkPerByte, kFloorBytes} unless
-    // SetFileLimits changed them.
-    static FileLimits CurrentFileLimits();
-
-    // Sets the limits of the connections made from now on, and gives the ones before. Only tests
-    // set others, so that a connection's work or values run out quickly.
+    // Sets the limits of the connections made from now on ({kWorkPerByte, kFloorBytes} until
+    // then), and gives the ones before. Only tests set others, so that a connection's work or
+    // values run out quickly.
     static FileLimits SetFileLimits(const FileLimits& limits);
 
     // The work of one connection, in steps: what it may spend, and what it spent so far (which
