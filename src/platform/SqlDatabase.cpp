@@ -49,7 +49,7 @@ struct ConnectionCloser
 class SqlConnection
 {
   public:
-    SqlConnection(sqlite3* db, quint64 intBudget) : pDatabase(db), intBudget(intBudget)
+    SqlConnection(sqlite3* db, quint64 intSteps) : pDatabase(db), intBudget(intSteps)
     {
         sqlite3_progress_handler(pDatabase, kStepsPerTick, &SqlConnection::Tick, this);
     }
@@ -650,7 +650,8 @@ bool SqlDatabase::Connect()
         return false;
     }
     objConnection = std::make_shared<SqlConnection>(objOpened.get(), intBudget);
-    objOpened.release();
+    // The connection owns the handle now.
+    static_cast<void>(objOpened.release());
     return true;
 }
 
