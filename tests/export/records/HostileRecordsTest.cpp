@@ -60,6 +60,7 @@ TEST(HostileRecords, CallsOfMillionsOfStepsEachEndInTheStopBox)
     WriteFile(world.OutputPath(QStringLiteral("CallHistory_Phone.csv")), "earlier export");
     WriteFile(world.OutputPath(QStringLiteral("other.txt")), "left alone");
     const QString strBefore = fncFolderListing(world.objOutput.path());
+    const QString strProfileBefore = fncFolderListing(world.objProfile->Path());
     world.objDialogs.AnswerFolder(world.objOutput.path());
     world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
 
@@ -72,6 +73,7 @@ TEST(HostileRecords, CallsOfMillionsOfStepsEachEndInTheStopBox)
                            Box(16, kCallsUnreadable + QStringLiteral("\n\n") + kAbandoned)}));
     EXPECT_EQ(fncFolderListing(world.objOutput.path()), strBefore)
         << "no hidden file left, the earlier export kept";
+    EXPECT_EQ(fncFolderListing(world.objProfile->Path()), strProfileBefore);
     EXPECT_EQ(world.objHost.intBanners, 0);
     EXPECT_FALSE(world.objHost.blnProgressVisible);
     // The connection's work ran out, not the work of one step: a few rows were read.
