@@ -29,6 +29,7 @@
 
 #include "backup/BackupGlobals.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/SqlDatabase.h"
 #include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
 
@@ -230,9 +231,25 @@ inline bool RunExport(FakeExportHost& objHost, const std::function<void(ExportHo
            objHost.intBanners > intBanners;
 }
 
+// Sets the counters of the database work of the export run last (the connection released last):
+// the steps it took (work_steps), its connection's budget (work_budget) and the share of the
+// budget it used, in percent (work_share_pct).
+inline void SetWorkCounters(benchmark::State& state)
+{
+    const SqlDatabase::WorkUse objWork = SqlDatabase::LastWork();
+    if (objWork.intBudget == 0) {
+        return;
+    }
+    state.counters["work_steps"] = static_cast<double>(objWork.intSpent);
+    state.counters["work_budget"] = static_cast<double>(objWork.intBudget);
+    state.counters["work_share_pct"] =
+        100.0 * static_cast<double>(objWork.intSpent) / static_cast<double>(objWork.intBudget);
+}
+
 // Each iteration removes strFile, runs fncExport (which writes it) and then sqlite3 with
 // clsArguments into strCliFile, so that both meet the same load of the machine. The iteration's
-// time is the export's; the counters give both means, their ratio and the sizes of both outputs.
+// time is the export's; the counters give both means, their ratio, the sizes of both outputs and
+// the export's database work (SetWorkCounters).
 inline void TimePairs(benchmark::State& state, const std::function<bool()>& fncExport,
                       const QString& strFile, const QStringList& clsArguments,
                       const QString& strCliFile)
@@ -260,6 +277,7 @@ inline void TimePairs(benchmark::State& state, const std::function<bool()>& fncE
                      static_cast<double>(intCliNs) / 1e9);
     state.counters["bytes"] = static_cast<double>(QFileInfo(strFile).size());
     state.counters["sqlite3_bytes"] = static_cast<double>(QFileInfo(strCliFile).size());
+    SetWorkCounters(state);
 }
 
 // How the export benchmarks run, as BENCHMARK(BM_...)->Apply(ExportBench::Settings): in
@@ -280,7 +298,8 @@ inline constexpr const char* kSqlite3Heading =
 // Keeps the median counters of every benchmark for the summary printed at the end: export_ms, the
 // time it is compared with (sqlite3_ms, cp_ms for a benchmark against cp, or any other counter
 // ending in "_ms") and ratio, then any further ratios a benchmark gives (counters named
-// "ratio_...").
+// "ratio_..."); and the share of its database work budget that each export used
+// (work_share_pct, of a median or of a benchmark run once).
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -306,8 +325,17 @@ class RatioReporter : public benchmark::ConsoleReporter
     {
         ConsoleReporter::ReportRuns(clsRuns);
         for (const Run& run : clsRuns) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-                run.error_occurred || run.counters.count("ratio") == 0) {
+            const bool blnMedian =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !blnMedian)) {
+                continue;
+            }
+            if (run.counters.count("work_share_pct") > 0) {
+                clsWork.push_back({run.run_name.function_name, run.counters.at("work_steps").value,
+                                   run.counters.at("work_budget").value,
+                                   run.counters.at("work_share_pct").value});
+            }
+            if (!blnMedian || run.counters.count("ratio") == 0) {
                 continue;
             }
             Line line{run.run_name.function_name,
@@ -334,6 +362,14 @@ class RatioReporter : public benchmark::ConsoleReporter
             std::printf("  %-28s %8.1f ms / %8.1f ms = %.2f%s\n", line.strName.c_str() + 3,
                         line.dblExport, line.dblCli, line.dblRatio, line.strFurther.c_str());
         }
+        if (clsWork.empty()) {
+            return;
+        }
+        std::printf("\nDatabase work of each export: steps / its budget (target: at most 1%%)\n");
+        for (const WorkLine& line : clsWork) {
+            std::printf("  %-28s %12.0f / %14.0f = %.3f%%\n", line.strName.c_str() + 3,
+                        line.dblSteps, line.dblBudget, line.dblShare);
+        }
     }
 
   private:
@@ -346,7 +382,16 @@ class RatioReporter : public benchmark::ConsoleReporter
         std::string strFurther;  // the further ratios, each after "; "
     };
 
+    struct WorkLine
+    {
+        std::string strName;
+        double dblSteps;
+        double dblBudget;
+        double dblShare;
+    };
+
     std::vector<Line> clsLines;
+    std::vector<WorkLine> clsWork;
 };
 
 // The main() of an export benchmark: local times in a zone with summer time, as on a user's

@@ -6,12 +6,16 @@
 //    does not grow with the manifest) and the ratio of each export to cp;
 //  - the received iMessage export of 100,000 messages without attachments against the sqlite3
 //    command-line tool running the same query into a file with its own -html output, in the
-//    system's temporary folder and in memory (/dev/shm) when there is one.
-// After the runs the medians and their ratios are printed.
+//    system's temporary folder and in memory (/dev/shm) when there is one;
+//  - the received iMessage export of 100,000 messages each with an attachment, whose lookup runs
+//    once per message: the most work on a database that any export of a real backup does. It
+//    gives the share of its connection's work budget that the export used.
+// After the runs the medians and their ratios, and the shares of the work budgets, are printed.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "ExportBench.h"
@@ -52,6 +56,14 @@ const char* const kIMessageMessages =
     "  CASE WHEN i % 10 = 0 THEN 'Fish & chips at <8>, \"ok\"? ' || i"
     "  ELSE 'Message number ' || i || ', a few words of text as people write them' END,"
     "  'iMessage', 0, 1 + i % 200, 340000000 + i * 60 FROM n;";
+
+// An attachment for each of the messages of kIMessageMessages.
+const char* const kIMessageAttachments =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+    "INSERT INTO attachment (ROWID, guid, filename, mime_type)"
+    "  SELECT i, 'a' || i, printf('~/Library/SMS/Attachments/%02x/%02d/IMG_%06d.JPG', i % 256,"
+    "  i % 100, i), 'image/jpeg' FROM n;"
+    "INSERT INTO message_attachment_join SELECT ROWID, ROWID FROM message;";
 
 const QString kIMessageQuery = QStringLiteral(
     "select message.ROWID, message.date, message.text, handle.id from message left join handle "
@@ -194,6 +206,19 @@ void BM_MmsExportManifestSizesAndCp(benchmark::State& state)
     }
 }
 
+// The window of the iMessage exports: a device of iOS 7 whose profile is in place, with
+// kIMessages received iMessages.
+FakeExportHost IMessageHost(const ExportBench::Place& place)
+{
+    intOSVersionMajor = 7;
+    blnBackupEncrypted = false;
+    FakeExportHost host;
+    host.objProfile.emplace(QStringLiteral("Phone"), place.strProfile);
+    host.strDeviceName = QStringLiteral("Phone");
+    host.dtnCounts.insert(CountKind::IMessageReceived, QString::number(kIMessages));
+    return host;
+}
+
 // One benchmark: the export timed against sqlite3 -html (ExportBench::TimePairs).
 void IMessagePair(benchmark::State& state, bool blnOnDisk)
 {
@@ -201,12 +226,7 @@ void IMessagePair(benchmark::State& state, bool blnOnDisk)
         QStringLiteral("bench_mms"), blnOnDisk,
         {{QString(BackupDatabases::kMessages),
           QString::fromUtf8(ExportBench::kMessageTables) + QString::fromUtf8(kIMessageMessages)}});
-    intOSVersionMajor = 7;
-    blnBackupEncrypted = false;
-    FakeExportHost host;
-    host.objProfile.emplace(QStringLiteral("Phone"), place.strProfile);
-    host.strDeviceName = QStringLiteral("Phone");
-    host.dtnCounts.insert(CountKind::IMessageReceived, QString::number(kIMessages));
+    FakeExportHost host = IMessageHost(place);
 
     ExportBench::TimePairs(
         state,
@@ -230,11 +250,43 @@ void BM_IMessageHtmlInMemory(benchmark::State& state)
     IMessagePair(state, false);
 }
 
+// The export of 100,000 iMessages with their attachments' lookups, in memory; the manifest holds
+// none of the files, so nothing is copied. Its counters give the share of the work budget used.
+void BM_IMessageAttachmentsWork(benchmark::State& state)
+{
+    const ExportBench::Place& place = ExportBench::SharedPlace(
+        QStringLiteral("bench_mms_attachments"), false,
+        {{QString(BackupDatabases::kMessages), QString::fromUtf8(ExportBench::kMessageTables) +
+                                                   QString::fromUtf8(kIMessageMessages) +
+                                                   QString::fromUtf8(kIMessageAttachments)}});
+    FakeExportHost host = IMessageHost(place);
+    for (auto _ : state) {
+        QDir(place.strOutput).removeRecursively();
+        QDir().mkpath(place.strOutput);
+        QElapsedTimer timer;
+        timer.start();
+        const bool blnExported = ExportBench::RunExport(host, Export::fncSaveIMessageReceived, {},
+                                                        place.strOutput, kIMessages);
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        if (!blnExported) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+    }
+    ExportBench::SetWorkCounters(state);
+    state.counters["database_bytes"] =
+        static_cast<double>(QFileInfo(place.strProfile + BackupDatabases::kMessages).size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_MmsExportManifestSizesAndCp)->Apply(ExportBench::Settings)->Iterations(2);
 BENCHMARK(BM_IMessageHtmlOnDisk)->Apply(ExportBench::Settings)->Iterations(1);
 BENCHMARK(BM_IMessageHtmlInMemory)->Apply(ExportBench::Settings)->Iterations(1);
+BENCHMARK(BM_IMessageAttachmentsWork)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -3,57 +3,189 @@
 #include <sqlite3.h>
 
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 quint64 intWorkBudget = SqlDatabase::kWorkBudget;
+SqlDatabase::FileLimits objFileLimits;
+SqlDatabase::WorkUse objLastWork;
 
 // How many steps of the virtual machine SQLite takes between two calls of the progress handler.
 constexpr int kStepsPerTick = 1000;
 
-// SQLite's work budget for one piece of work on a connection (a step, a count), armed while this
-// object lives: once the budget is spent, SQLite interrupts the statement that runs, whose step
-// then fails with SQLITE_INTERRUPT. The pieces of work never nest, as one thread runs them all.
-class WorkLimit
+quint64 SaturatingSum(quint64 a, quint64 b)
+{
+    return b > std::numeric_limits<quint64>::max() - a ? std::numeric_limits<quint64>::max()
+                                                       : a + b;
+}
+
+// The size in bytes of the main file of an open connection, read through SQLite's own handle of
+// it (the very file opened); 0 when it cannot be read.
+qint64 OpenFileSize(sqlite3* db)
+{
+    sqlite3_file* pFile = nullptr;
+    sqlite3_int64 intSize = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK ||
+        pFile == nullptr || pFile->pMethods == nullptr ||
+        pFile->pMethods->xFileSize(pFile, &intSize) != SQLITE_OK) {
+        return 0;
+    }
+    return std::max<qint64>(intSize, 0);
+}
+
+struct ConnectionCloser
+{
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+}  // namespace
+
+// One open database and the account of its work, shared by the SqlDatabase that opened it and the
+// cursors made from it; closed when the last of them lets it go. Its progress handler, called by
+// SQLite every kStepsPerTick steps of any statement, interrupts the piece of work that runs (a
+// step, a count) once the piece has taken the ticks it was allowed.
+class SqlConnection
 {
   public:
-    explicit WorkLimit(sqlite3* db)
-        : pDatabase(db), intTicksLeft(intWorkBudget / static_cast<quint64>(kStepsPerTick))
+    SqlConnection(sqlite3* db, quint64 intSteps) : pDatabase(db), intBudget(intSteps)
     {
-        sqlite3_progress_handler(pDatabase, kStepsPerTick, &WorkLimit::Tick, this);
+        sqlite3_progress_handler(pDatabase, kStepsPerTick, &SqlConnection::Tick, this);
     }
 
-    ~WorkLimit() { sqlite3_progress_handler(pDatabase, 0, nullptr, nullptr); }
+    ~SqlConnection()
+    {
+        objLastWork = {intBudget, intSpent};
+        sqlite3_close_v2(pDatabase);
+    }
 
-    WorkLimit(const WorkLimit&) = delete;
-    WorkLimit& operator=(const WorkLimit&) = delete;
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
 
-    // True once the budget was spent and the work interrupted.
-    bool Spent() const { return blnSpent; }
+    sqlite3* Handle() const { return pDatabase; }
+
+    SqlDatabase::WorkUse Work() const { return {intBudget, intSpent}; }
+
+    // True once the connection's work is spent: no step may run any more.
+    bool Spent() const { return intSpent >= intBudget; }
+
+    // The steps left of the connection's work.
+    quint64 Left() const { return Spent() ? 0 : intBudget - intSpent; }
+
+    void Charge(quint64 intSteps) { intSpent = SaturatingSum(intSpent, intSteps); }
+
+    // Starts a piece of work that may take intTicks calls of the progress handler.
+    void Arm(quint64 intTicks)
+    {
+        intTicksLeft = intTicks;
+        intTicksTaken = 0;
+        blnArmed = true;
+        blnInterrupted = false;
+    }
+
+    // Ends the piece of work; gives the calls of the progress handler it took.
+    quint64 Disarm()
+    {
+        blnArmed = false;
+        return intTicksTaken;
+    }
+
+    // True when the piece of work was interrupted for taking more than it was allowed.
+    bool Interrupted() const { return blnInterrupted; }
 
   private:
     static int Tick(void* pContext)
     {
-        auto* objLimit = static_cast<WorkLimit*>(pContext);
-        if (objLimit->intTicksLeft == 0) {
-            objLimit->blnSpent = true;
+        auto* objConnection = static_cast<SqlConnection*>(pContext);
+        if (!objConnection->blnArmed) {
+            return 0;
+        }
+        if (objConnection->intTicksLeft == 0) {
+            objConnection->blnInterrupted = true;
             return 1;
         }
-        --objLimit->intTicksLeft;
+        --objConnection->intTicksLeft;
+        ++objConnection->intTicksTaken;
         return 0;
     }
 
     sqlite3* pDatabase;
-    quint64 intTicksLeft;
-    bool blnSpent = false;
+    quint64 intBudget;
+    quint64 intSpent = 0;
+    bool blnArmed = false;
+    quint64 intTicksLeft = 0;
+    quint64 intTicksTaken = 0;
+    bool blnInterrupted = false;
 };
+
+// SQLite's work budget for one piece of work on a connection (a step, a count), armed while this
+// object lives: the piece may take WorkBudget() steps, and no more than is left of the
+// connection's work. Once either is spent, SQLite interrupts the statement that runs, whose step
+// then fails with SQLITE_INTERRUPT. When the piece ends, its steps are charged to the connection:
+// those its statements counted, or, when more, those the progress handler saw (which include the
+// work of statements SQLite runs inside them). The pieces of work never nest, as one thread runs
+// them all.
+class SqlWorkLimit
+{
+  public:
+    explicit SqlWorkLimit(SqlConnection& connection) : objConnection(connection)
+    {
+        objConnection.Arm(std::min(intWorkBudget, objConnection.Left()) /
+                          static_cast<quint64>(kStepsPerTick));
+    }
+
+    ~SqlWorkLimit()
+    {
+        const quint64 intSeen = objConnection.Disarm() * static_cast<quint64>(kStepsPerTick);
+        objConnection.Charge(SaturatingSum(std::max(intCounted, intSeen), intValueBytes));
+    }
+
+    SqlWorkLimit(const SqlWorkLimit&) = delete;
+    SqlWorkLimit& operator=(const SqlWorkLimit&) = delete;
+
+    // Adds the steps pStatement took since they were last counted.
+    void CountSteps(sqlite3_stmt* pStatement)
+    {
+        intCounted += static_cast<quint64>(static_cast<unsigned int>(
+            sqlite3_stmt_status(pStatement, SQLITE_STMTSTATUS_VM_STEP, 1)));
+    }
+
+    // Adds one step for each byte of the text and blob values of the row pStatement stands on.
+    void CountValues(sqlite3_stmt* pStatement)
+    {
+        const int intColumns = sqlite3_data_count(pStatement);
+        for (int i = 0; i < intColumns; ++i) {
+            const int intType = sqlite3_column_type(pStatement, i);
+            if (intType == SQLITE_TEXT || intType == SQLITE_BLOB) {
+                intValueBytes += static_cast<quint64>(sqlite3_column_bytes(pStatement, i));
+            }
+        }
+    }
+
+    // True once the budget was spent and the work interrupted.
+    bool Spent() const { return objConnection.Interrupted(); }
+
+  private:
+    SqlConnection& objConnection;
+    quint64 intCounted = 0;
+    quint64 intValueBytes = 0;
+};
+
+namespace {
 
 Status Abandoned()
 {
     return Status::Cancelled(
         QStringLiteral("Reading the database was abandoned: it took far more work than the "
                        "database of a backup needs."));
+}
+
+Status TooLong()
+{
+    return Status::Damaged(
+        QStringLiteral("The database gives a value longer than the whole database file, which no "
+                       "value it keeps can be."));
 }
 
 QString SqliteMessage(sqlite3* db)
@@ -171,7 +303,7 @@ RecordCursor::StatementHandle RecordCursor::Prepare(sqlite3* db, const QString& 
     return statement;
 }
 
-RecordCursor::RecordCursor(std::shared_ptr<sqlite3> objDatabase, StatementHandle objCompiled,
+RecordCursor::RecordCursor(std::shared_ptr<SqlConnection> objDatabase, StatementHandle objCompiled,
                            QString strStatement, QVariantList clsValues)
     : objConnection(std::move(objDatabase)),
       objStatement(std::move(objCompiled)),
@@ -197,18 +329,33 @@ RecordCursor::RecordCursor(RecordCursor&&) noexcept = default;
 RecordCursor& RecordCursor::operator=(RecordCursor&&) noexcept = default;
 RecordCursor::~RecordCursor() = default;
 
+sqlite3* RecordCursor::Handle() const
+{
+    return objConnection->Handle();
+}
+
 void RecordCursor::Step()
 {
+    blnOnRow = false;
     if (objStatement == nullptr) {
-        blnOnRow = false;
         return;
     }
-    const WorkLimit objLimit(objConnection.get());
+    if (objConnection->Spent()) {
+        if (objStatus.ok()) {
+            objStatus = Abandoned();
+        }
+        return;
+    }
+    SqlWorkLimit objLimit(*objConnection);
     const int intResult = sqlite3_step(objStatement.get());
+    objLimit.CountSteps(objStatement.get());
     blnOnRow = intResult == SQLITE_ROW;
-    if (intResult != SQLITE_ROW && intResult != SQLITE_DONE && objStatus.ok()) {
-        objStatus =
-            objLimit.Spent() ? Abandoned() : Status::Damaged(SqliteMessage(objConnection.get()));
+    if (blnOnRow) {
+        objLimit.CountValues(objStatement.get());
+    } else if (intResult != SQLITE_DONE && objStatus.ok()) {
+        objStatus = objLimit.Spent()             ? Abandoned()
+                    : intResult == SQLITE_TOOBIG ? TooLong()
+                                                 : Status::Damaged(SqliteMessage(Handle()));
     }
 }
 
@@ -225,12 +372,17 @@ qint64 RecordCursor::RecordCount()
     // statement that cannot stand as a subquery (a PRAGMA, say), or a count that fails, is counted
     // by stepping through a copy of it. Both ways together have one budget of work.
     const bool blnWasOk = objStatus.ok();
-    const WorkLimit objLimit(objConnection.get());
-    std::optional<qint64> intRows = CountAsSubquery();
-    if (!intRows.has_value() && !objLimit.Spent()) {
-        intRows = CountByStepping();
+    std::optional<qint64> intRows;
+    bool blnAbandoned = objConnection->Spent();
+    if (!blnAbandoned) {
+        SqlWorkLimit objLimit(*objConnection);
+        intRows = CountAsSubquery(objLimit);
+        if (!intRows.has_value() && !objLimit.Spent()) {
+            intRows = CountByStepping(objLimit);
+        }
+        blnAbandoned = objLimit.Spent();
     }
-    if (objLimit.Spent()) {
+    if (blnAbandoned) {
         intRows = 0;
         if (blnWasOk) {
             objStatus = Abandoned();
@@ -240,7 +392,7 @@ qint64 RecordCursor::RecordCount()
     return *intRows;
 }
 
-std::optional<qint64> RecordCursor::CountAsSubquery() const
+std::optional<qint64> RecordCursor::CountAsSubquery(SqlWorkLimit& objLimit) const
 {
     QString strInner = QString::fromUtf8(sqlite3_sql(objStatement.get()));
     while (!strInner.isEmpty() && (strInner.back().isSpace() || strInner.back() == u';')) {
@@ -250,17 +402,22 @@ std::optional<qint64> RecordCursor::CountAsSubquery() const
     const QString strCount =
         QStringLiteral("SELECT count(*) FROM (\n") + strInner + QStringLiteral("\n)");
     Status objIgnored;
-    StatementHandle counter = Prepare(objConnection.get(), strCount, clsParameters, &objIgnored);
-    if (counter == nullptr || sqlite3_step(counter.get()) != SQLITE_ROW) {
+    StatementHandle counter = Prepare(Handle(), strCount, clsParameters, &objIgnored);
+    if (counter == nullptr) {
+        return std::nullopt;
+    }
+    const int intResult = sqlite3_step(counter.get());
+    objLimit.CountSteps(counter.get());
+    if (intResult != SQLITE_ROW) {
         return std::nullopt;
     }
     return sqlite3_column_int64(counter.get(), 0);
 }
 
-qint64 RecordCursor::CountByStepping()
+qint64 RecordCursor::CountByStepping(SqlWorkLimit& objLimit)
 {
     Status objPrepare;
-    StatementHandle counter = Prepare(objConnection.get(), strSql, clsParameters, &objPrepare);
+    StatementHandle counter = Prepare(Handle(), strSql, clsParameters, &objPrepare);
     if (counter == nullptr) {
         if (objStatus.ok()) {
             objStatus = objPrepare;
@@ -272,8 +429,10 @@ qint64 RecordCursor::CountByStepping()
     while ((intResult = sqlite3_step(counter.get())) == SQLITE_ROW) {
         ++intRows;
     }
+    objLimit.CountSteps(counter.get());
     if (intResult != SQLITE_DONE && objStatus.ok()) {
-        objStatus = Status::Damaged(SqliteMessage(objConnection.get()));
+        objStatus =
+            intResult == SQLITE_TOOBIG ? TooLong() : Status::Damaged(SqliteMessage(Handle()));
     }
     return intRows;
 }
@@ -405,6 +564,18 @@ quint64 SqlDatabase::SetWorkBudget(quint64 intSteps)
     return intBefore;
 }
 
+SqlDatabase::FileLimits SqlDatabase::SetFileLimits(const FileLimits& limits)
+{
+    const FileLimits objBefore = objFileLimits;
+    objFileLimits = limits;
+    return objBefore;
+}
+
+SqlDatabase::WorkUse SqlDatabase::LastWork()
+{
+    return objLastWork;
+}
+
 SqlDatabase::SqlDatabase() = default;
 
 SqlDatabase::~SqlDatabase()
@@ -436,10 +607,13 @@ bool SqlDatabase::Connect()
     const QByteArray bytUri = QByteArray("file:") +
                               QUrl::toPercentEncoding(objFile->NativePath(), QByteArray("/")) +
                               QByteArray("?immutable=1");
+    // One thread uses a connection and its cursors, so the connection takes no lock on each call:
+    // a row's values are read, and counted as work, without one.
     sqlite3* pRaw = nullptr;
     const int intOpen =
-        sqlite3_open_v2(bytUri.constData(), &pRaw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    std::shared_ptr<sqlite3> objOpened(pRaw, [](sqlite3* db) { sqlite3_close_v2(db); });
+        sqlite3_open_v2(bytUri.constData(), &pRaw,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, ConnectionCloser> objOpened(pRaw);
     if (intOpen != SQLITE_OK) {
         objStatus =
             Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
@@ -456,6 +630,18 @@ bool SqlDatabase::Connect()
     // memory anyway: a page cache that stays within the processor's cache reads a large table
     // about a third faster than SQLite's default of 2 MB.
     sqlite3_exec(pRaw, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+    // No value the file keeps is longer than the file, and the work of reading it grows with its
+    // size: a value or a piece of work far beyond that comes from a query the file holds.
+    const qint64 intCountedBytes = std::max(OpenFileSize(pRaw), objFileLimits.intFloorBytes);
+    sqlite3_limit(
+        pRaw, SQLITE_LIMIT_LENGTH,
+        static_cast<int>(std::min<qint64>(intCountedBytes, std::numeric_limits<int>::max())));
+    const quint64 intBytes = static_cast<quint64>(intCountedBytes);
+    const quint64 intBudget =
+        objFileLimits.intWorkPerByte != 0 &&
+                intBytes > std::numeric_limits<quint64>::max() / objFileLimits.intWorkPerByte
+            ? std::numeric_limits<quint64>::max()
+            : intBytes * objFileLimits.intWorkPerByte;
 
     // Reading the schema tells a database from any other file.
     sqlite3_stmt* pProbe = nullptr;
@@ -470,7 +656,9 @@ bool SqlDatabase::Connect()
             Status::Damaged(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
     }
-    objConnection = std::move(objOpened);
+    objConnection = std::make_shared<SqlConnection>(objOpened.get(), intBudget);
+    // The connection owns the handle now.
+    static_cast<void>(objOpened.release());
     return true;
 }
 
@@ -483,7 +671,7 @@ std::optional<RecordCursor> SqlDatabase::SQLSelect(const QString& strStatement,
     }
     Status objPrepare;
     RecordCursor::StatementHandle compiled =
-        RecordCursor::Prepare(objConnection.get(), strStatement, clsParameters, &objPrepare);
+        RecordCursor::Prepare(objConnection->Handle(), strStatement, clsParameters, &objPrepare);
     if (compiled == nullptr) {
         objStatus = objPrepare;
         return std::nullopt;
@@ -501,4 +689,16 @@ std::optional<RecordCursor> SqlDatabase::SQLSelect(const QString& strStatement,
 void SqlDatabase::Close()
 {
     objConnection.reset();
+}
+
+SqlDatabase::WorkUse SqlDatabase::Work() const
+{
+    return objConnection != nullptr ? objConnection->Work() : WorkUse{};
+}
+
+qint64 SqlDatabase::LengthLimit() const
+{
+    return objConnection != nullptr
+               ? sqlite3_limit(objConnection->Handle(), SQLITE_LIMIT_LENGTH, -1)
+               : 0;
 }

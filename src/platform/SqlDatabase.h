@@ -14,6 +14,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class RecordCursor;
+class SqlConnection;
+class SqlWorkLimit;
 
 // The value of one named column in the current row of a RecordCursor, read when the field was
 // taken: later moves of the cursor do not change it. A field of a column that the result does not
@@ -49,7 +51,9 @@ class CursorField
 //
 // A failure while stepping (a damaged page, for instance) ends the walk as at the end of the result
 // and is kept in status(). So does a step that needs more than SqlDatabase::WorkBudget() of
-// SQLite's work: it is abandoned, and status() says Cancelled.
+// SQLite's work, or more than is left of the work of its connection (SqlDatabase::Work): it is
+// abandoned, and status() says Cancelled. A value longer than the connection allows
+// (SqlDatabase::LengthLimit) makes the step fail with a Damaged status.
 class RecordCursor
 {
   public:
@@ -61,8 +65,8 @@ class RecordCursor
 
     // The number of rows of the whole result, wherever the cursor stands. Counted once, on first
     // use, by a second statement on the same connection; 0 after Close. A count that needs more
-    // than SqlDatabase::WorkBudget() of SQLite's work is abandoned: it gives 0 and status() says
-    // Cancelled.
+    // than SqlDatabase::WorkBudget() of SQLite's work, or more than is left of its connection's,
+    // is abandoned: it gives 0 and status() says Cancelled.
     qint64 RecordCount();
 
     // Goes back to the first row.
@@ -115,20 +119,21 @@ class RecordCursor
 
     using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-    RecordCursor(std::shared_ptr<sqlite3> objConnection, StatementHandle objStatement,
-                 QString strSql, QVariantList clsParameters);
-
     // Compiles strSql as exactly one read-only statement that gives columns, and binds the
     // parameters in order. Gives nullptr and sets *status when it cannot.
     static StatementHandle Prepare(sqlite3* db, const QString& strSql,
                                    const QVariantList& clsParameters, Status* status);
 
+    RecordCursor(std::shared_ptr<SqlConnection> objConnection, StatementHandle objStatement,
+                 QString strSql, QVariantList clsParameters);
+
     void Step();
-    std::optional<qint64> CountAsSubquery() const;
-    qint64 CountByStepping();
+    sqlite3* Handle() const;
+    std::optional<qint64> CountAsSubquery(SqlWorkLimit& objLimit) const;
+    qint64 CountByStepping(SqlWorkLimit& objLimit);
 
     // Member order matters: the statement is finalised before the connection is released.
-    std::shared_ptr<sqlite3> objConnection;
+    std::shared_ptr<SqlConnection> objConnection;
     StatementHandle objStatement;
     QString strSql;
     QVariantList clsParameters;
@@ -143,11 +148,20 @@ class RecordCursor
 // Double-quoted tokens that name no column read as text literals, as in SQLite's default build.
 //
 // Not connected until Connect(); Close() and the destructor release the connection once the
-// cursors made from it are gone.
+// cursors made from it are gone. A connection and its cursors are used by one thread at a time.
 //
-// The work SQLite does for one step of a cursor, and for one count, is bounded: a file from a
-// backup may hold a view over a query without end (a recursive one of 10^12 rows fits in 8 KiB),
-// which would otherwise keep the caller, and the window, busy for good.
+// The work SQLite does is bounded, so that a file from a backup that holds a view over a query
+// without end (a recursive one of 10^12 rows fits in 8 KiB), or one whose rows each take millions
+// of steps, or one that makes values of gigabytes, never keeps the caller, and the window, busy
+// for long:
+//  - one step of a cursor, and one count, may take at most WorkBudget() steps of SQLite's virtual
+//    machine;
+//  - all the statements of one connection share its work (Work()), in proportion to the size of
+//    the file: every step, count and Requery of its cursors draws from it, and every row a step
+//    gives costs one more step for each byte of its text and blob values. Once it is spent, every
+//    further step of the connection's cursors fails at once with a Cancelled status;
+//  - no value may be longer than the file (LengthLimit()): a step that would make one fails.
+// For both, a file smaller than kFloorBytes counts as that size.
 class SqlDatabase
 {
   public:
@@ -158,12 +172,50 @@ class SqlDatabase
     // so even the six message counts of a hostile database leave the window within seconds.
     static constexpr quint64 kWorkBudget = quint64{1} << 26;
 
+    // A connection may take kWorkPerByte steps of work for each byte of its file, and a file
+    // smaller than kFloorBytes counts as that size, for the work and the longest value alike.
+    // The export of real databases that does the most work, 100,000 iMessages each with its
+    // attachment looked up, takes some 19 million steps (the bytes of the rows included) on a
+    // file of 32 MB, 0.6 steps a byte: 0.23% of its budget of 8.2 billion (bench_mms measures
+    // it). No export benchmark uses more than 0.39% of its budget (10,000 contacts with all their
+    // values: 8.5 million steps on 8.6 MB), and the work of an export grows with its rows, as the
+    // file does. A file below the floor gets 2^26 steps, what one count may take: an endless
+    // view in a file of a few KiB is abandoned within seconds, and makes no value longer than
+    // 256 KiB.
+    static constexpr quint64 kWorkPerByte = 256;
+    static constexpr qint64 kFloorBytes = qint64{256} * 1024;
+
     // The budget in force: kWorkBudget unless SetWorkBudget changed it.
     static quint64 WorkBudget();
 
     // Sets the budget of every step and count from now on, and gives the one before. Only tests
     // set another, so that a query without end is abandoned quickly.
     static quint64 SetWorkBudget(quint64 intSteps);
+
+    // What the work and the values of a connection are measured against: steps of work per byte of
+    // the file, and the size below which a file counts as that size.
+    struct FileLimits
+    {
+        quint64 intWorkPerByte = kWorkPerByte;
+        qint64 intFloorBytes = kFloorBytes;
+    };
+
+    // Sets the limits of the connections made from now on ({kWorkPerByte, kFloorBytes} until
+    // then), and gives the ones before. Only tests set others, so that a connection's work or
+    // values run out quickly.
+    static FileLimits SetFileLimits(const FileLimits& limits);
+
+    // The work of one connection, in steps: what it may spend, and what it spent so far (which
+    // may pass the budget by the last step's work).
+    struct WorkUse
+    {
+        quint64 intBudget = 0;
+        quint64 intSpent = 0;
+    };
+
+    // The work of the connection released last in this process (once its SqlDatabase closed and
+    // its cursors were gone); zeros before any was. Benchmarks read it after an export.
+    static WorkUse LastWork();
 
     SqlDatabase();
     ~SqlDatabase();
@@ -177,9 +229,10 @@ class SqlDatabase
     // The file set, or nothing when none was.
     const std::optional<FileItem>& DatabaseFile() const { return objFile; }
 
-    // Opens the file set as a database. True when the file exists, is a regular file (links
-    // followed; never a FIFO or device, which could block the open) and is an SQLite database
-    // whose schema can be read; false otherwise (status() says why). Never creates a file.
+    // Opens the file set as a database, with its work budget and length limit taken from the size
+    // of the file opened. True when the file exists, is a regular file (links followed; never a
+    // FIFO or device, which could block the open) and is an SQLite database whose schema can be
+    // read; false otherwise (status() says why). Never creates a file.
     bool Connect();
 
     // Runs one SELECT with its parameters bound in order (? or ?NNN; a QString binds as text,
@@ -187,9 +240,10 @@ class SqlDatabase
     // as NULL). Gives a cursor on the first row, or nothing when the database is not connected or
     // the statement cannot run: malformed, a missing table or column, not a single read-only
     // statement, a parameter count that does not match, a file that is no readable database, a
-    // first row that takes more than WorkBudget() to find (status() then says Cancelled). A
-    // statement that does not fit the schema (a table or column missing, malformed SQL) gives
-    // Unsupported; a file or first row that cannot be read, Damaged.
+    // value longer than LengthLimit() (Damaged), a first row that takes more than WorkBudget(), or
+    // more than is left of Work(), to find (status() then says Cancelled). A statement that does
+    // not fit the schema (a table or column missing, malformed SQL) gives Unsupported; a file or
+    // first row that cannot be read, Damaged.
     std::optional<RecordCursor> SQLSelect(const QString& strStatement,
                                           const QVariantList& clsParameters = {});
 
@@ -199,11 +253,17 @@ class SqlDatabase
 
     bool Connected() const { return objConnection != nullptr; }
 
+    // The work of the connection so far; zeros when not connected.
+    WorkUse Work() const;
+
+    // The most bytes a value of the connection may have; 0 when not connected.
+    qint64 LengthLimit() const;
+
     // Ok, or the last failure of Connect or SQLSelect, with SQLite's message.
     const Status& status() const { return objStatus; }
 
   private:
     std::optional<FileItem> objFile;
-    std::shared_ptr<sqlite3> objConnection;
+    std::shared_ptr<SqlConnection> objConnection;
     Status objStatus;
 };

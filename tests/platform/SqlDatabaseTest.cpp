@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/SqlDatabase.h"
@@ -543,6 +544,265 @@ TEST(SqlDatabase, WorkBeyondTheBudgetIsAbandoned)
     EXPECT_EQ(intWalked, 5000);
     EXPECT_EQ(cursor->RecordCount(), 5000);
     EXPECT_TRUE(cursor->status().ok()) << cursor->status().ToString().toStdString();
+}
+
+// A database of one page holding the view "v", made from strView (a SELECT): for a walk that
+// spends work without a file that grows with it.
+QString CreateView(const QTemporaryDir& temp, const char* pName, const char* pView)
+{
+    const QString strPath = temp.path() + u'/' + QString::fromLatin1(pName);
+    const Status status =
+        fncCreateDatabase(strPath, QStringLiteral("CREATE VIEW v AS ") + QString::fromUtf8(pView));
+    EXPECT_TRUE(status.ok()) << status.ToString().toStdString();
+    return strPath;
+}
+
+// Opens the database file at strPath on database; false when it cannot.
+bool ConnectTo(SqlDatabase& database, const QString& strPath)
+{
+    database.SetDatabaseFile(*FileItem::FromPath(strPath));
+    return database.Connect();
+}
+
+// The rows a cursor gives from where it stands to its end.
+qint64 WalkToTheEnd(RecordCursor& cursor)
+{
+    qint64 intWalked = 0;
+    for (; !cursor.EndOfFile(); cursor.MoveNext()) {
+        ++intWalked;
+    }
+    return intWalked;
+}
+
+const char* const kTwentyThousandRows =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+    "SELECT i FROM n;";
+
+// The cursors of one connection draw on one budget: a walk fits alone, a second walk on the same
+// connection runs out part-way, and from then on every step, count, Requery and query of the
+// connection is abandoned at once. Another connection has its own budget.
+TEST(SqlDatabase, StatementsOfAConnectionShareItsWork)
+{
+    QTemporaryDir temp;
+    const QString strPath = CreateView(temp, "rows", kTwentyThousandRows);
+
+    // What one walk costs, on a connection with work to spare.
+    quint64 intWalk = 0;
+    {
+        SqlDatabase database;
+        ASSERT_TRUE(ConnectTo(database, strPath));
+        std::optional<RecordCursor> cursor = database.SQLSelect(QStringLiteral("select * from v"));
+        ASSERT_TRUE(cursor.has_value());
+        ASSERT_EQ(WalkToTheEnd(*cursor), 20000);
+        intWalk = database.Work().intSpent;
+    }
+    ASSERT_GT(intWalk, 20000u);
+    EXPECT_EQ(SqlDatabase::LastWork().intSpent, intWalk) << "kept when the connection went";
+
+    // One and a half walks: the file (one page) counts as the floor, at one step a byte.
+    const ScopedFileLimits objLimits(1, static_cast<qint64>(intWalk * 3 / 2));
+    SqlDatabase database;
+    ASSERT_TRUE(ConnectTo(database, strPath));
+    EXPECT_EQ(database.Work().intBudget, intWalk * 3 / 2);
+    std::optional<RecordCursor> first = database.SQLSelect(QStringLiteral("select * from v"));
+    std::optional<RecordCursor> second = database.SQLSelect(QStringLiteral("select i from v"));
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(WalkToTheEnd(*first), 20000);
+    EXPECT_TRUE(first->status().ok());
+
+    const qint64 intSecond = WalkToTheEnd(*second);
+    EXPECT_GT(intSecond, 5000);
+    EXPECT_LT(intSecond, 15000);
+    EXPECT_EQ(second->status().code(), Status::Code::Cancelled);
+    EXPECT_TRUE(second->status().message().startsWith(
+        QStringLiteral("Reading the database was abandoned: ")));
+    EXPECT_GE(database.Work().intSpent, database.Work().intBudget);
+
+    first->MoveFirst();
+    EXPECT_TRUE(first->EndOfFile());
+    EXPECT_EQ(first->status().code(), Status::Code::Cancelled);
+    EXPECT_EQ(first->RecordCount(), 0);
+    EXPECT_FALSE(first->Requery({}));
+    EXPECT_EQ(first->status().code(), Status::Code::Cancelled);
+    EXPECT_FALSE(database.SQLSelect(QStringLiteral("select 1")).has_value());
+    EXPECT_EQ(database.status().code(), Status::Code::Cancelled);
+
+    SqlDatabase other;
+    ASSERT_TRUE(ConnectTo(other, strPath));
+    std::optional<RecordCursor> again = other.SQLSelect(QStringLiteral("select * from v"));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(WalkToTheEnd(*again), 20000);
+}
+
+// A lookup run again and again, each run far below what the progress handler sees, still draws
+// on the connection's work: a loop of lookups ends.
+TEST_F(SqlDatabaseTest, RequeriesOfALookupSpendTheWork)
+{
+    const ScopedFileLimits objLimits(1, 100000);
+    SqlDatabase lookups;
+    ASSERT_TRUE(ConnectTo(lookups, strPath));
+    std::optional<RecordCursor> cursor =
+        lookups.SQLSelect(QStringLiteral("select label from owned where owner_id = ?"), {12});
+    ASSERT_TRUE(cursor.has_value());
+    qint64 intRuns = 0;
+    while (intRuns < 1000000 && cursor->Requery({12})) {
+        ++intRuns;
+    }
+    EXPECT_GT(intRuns, 100);
+    EXPECT_LT(intRuns, 100000);
+    EXPECT_EQ(cursor->status().code(), Status::Code::Cancelled);
+    EXPECT_TRUE(cursor->EndOfFile());
+}
+
+// The work and the longest value grow with the file's size; a file below the floor counts as the
+// floor.
+TEST(SqlDatabase, WorkAndValueLengthGrowWithTheFile)
+{
+    QTemporaryDir temp;
+    const QString strSmall = temp.path() + QStringLiteral("/small");
+    const QString strLarge = temp.path() + QStringLiteral("/large");
+    ASSERT_TRUE(fncCreateDatabase(strSmall, QStringLiteral("CREATE TABLE t (b BLOB);")).ok());
+    ASSERT_TRUE(
+        fncCreateDatabase(strLarge, QStringLiteral("CREATE TABLE t (b BLOB);"
+                                                   "INSERT INTO t VALUES (zeroblob(300000));"
+                                                   "INSERT INTO t VALUES (zeroblob(1000));"))
+            .ok());
+    const qint64 intLarge = QFileInfo(strLarge).size();
+    ASSERT_GT(intLarge, 300000);
+
+    const struct
+    {
+        const char* pCase;
+        std::optional<std::pair<quint64, qint64>> objLimits;
+        const QString& strPath;
+        quint64 intBudget;
+        qint64 intLength;
+    } kCases[] = {
+        {"small, real limits", std::nullopt, strSmall,
+         SqlDatabase::kWorkPerByte * SqlDatabase::kFloorBytes, SqlDatabase::kFloorBytes},
+        {"small", std::pair{quint64{8}, qint64{65536}}, strSmall, 8 * 65536, 65536},
+        {"large", std::pair{quint64{8}, qint64{65536}}, strLarge,
+         8 * static_cast<quint64>(intLarge), intLarge},
+        {"large below the floor", std::pair{quint64{3}, intLarge + 5}, strLarge,
+         3 * static_cast<quint64>(intLarge + 5), intLarge + 5},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        std::optional<ScopedFileLimits> objLimits;
+        if (test.objLimits.has_value()) {
+            objLimits.emplace(test.objLimits->first, test.objLimits->second);
+        }
+        SqlDatabase database;
+        EXPECT_EQ(database.Work().intBudget, 0u);
+        EXPECT_EQ(database.LengthLimit(), 0);
+        database.SetDatabaseFile(*FileItem::FromPath(test.strPath));
+        ASSERT_TRUE(database.Connect());
+        EXPECT_EQ(database.Work().intBudget, test.intBudget);
+        EXPECT_EQ(database.Work().intSpent, 0u);
+        EXPECT_EQ(database.LengthLimit(), test.intLength);
+    }
+
+    // The values a large file keeps read whole, and their bytes count as work.
+    const ScopedFileLimits objLimits(8, 65536);
+    SqlDatabase database;
+    ASSERT_TRUE(ConnectTo(database, strLarge));
+    std::optional<RecordCursor> cursor = database.SQLSelect(QStringLiteral("select b from t"));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->StringAt(0).size(), 300000);
+    EXPECT_GT(database.Work().intSpent, 300000u);
+    EXPECT_EQ(WalkToTheEnd(*cursor), 2);
+    EXPECT_TRUE(cursor->status().ok());
+}
+
+// No value may be longer than the file (or the floor): a statement that makes one fails as a
+// damaged database does, whether its first row or a later one holds it.
+TEST(SqlDatabase, ValueLongerThanTheFileFails)
+{
+    QTemporaryDir temp;
+    const QString strPath = CreateView(temp, "values", "SELECT 1 AS one;");
+
+    const struct
+    {
+        const char* pSql;
+        bool blnRuns;
+    } kCases[] = {
+        {"select length(printf('%.*c', 65535, 'x')) = 65535", true},
+        {"select zeroblob(65536)", true},
+        {"select zeroblob(65537)", false},
+        {"select printf('%.*c', 40000, 'x') || printf('%.*c', 40000, 'x')", false},
+        {"select length(printf('%.*c', 40000, 'x') || printf('%.*c', 40000, 'x'))", false},
+        {"select replace(printf('%.*c', 1000, 'x'), 'x', printf('%.*c', 66, 'y'))", false},
+        {"select hex(zeroblob(40000))", false},
+        {"with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
+         "select group_concat(printf('%.*c', 1000, 'x')) from n",
+         false},
+    };
+
+    const ScopedFileLimits objLimits(1024, 65536);
+    SqlDatabase database;
+    ASSERT_TRUE(ConnectTo(database, strPath));
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pSql);
+        std::optional<RecordCursor> cursor = database.SQLSelect(QString::fromLatin1(test.pSql));
+        EXPECT_EQ(cursor.has_value(), test.blnRuns);
+        if (!test.blnRuns) {
+            EXPECT_EQ(database.status().code(), Status::Code::Damaged);
+            EXPECT_EQ(database.status().message(),
+                      QStringLiteral("The database gives a value longer than the whole database "
+                                     "file, which no value it keeps can be."));
+        }
+    }
+
+    // printf() gives no value at all in place of one past the limit, or fails.
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select printf('%.*c', 65537, 'x') is null"));
+    EXPECT_TRUE(cursor.has_value() ? cursor->IntegerAt(0) == 1
+                                   : database.status().code() == Status::Code::Damaged);
+
+    cursor =
+        database.SQLSelect(QStringLiteral("select zeroblob(i * 30000) as b from "
+                                          "(select 1 as i union all select 2 union all select 3)"));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(WalkToTheEnd(*cursor), 2);
+    EXPECT_EQ(cursor->status().code(), Status::Code::Damaged);
+}
+
+// With the limits the application uses: a value of the floor's length is read, one byte more is
+// not.
+TEST(SqlDatabase, FloorLengthIsTheLongestValueOfASmallFile)
+{
+    QTemporaryDir temp;
+    const QString strPath = CreateView(temp, "values", "SELECT 1 AS one;");
+    SqlDatabase database;
+    ASSERT_TRUE(ConnectTo(database, strPath));
+    const QString strSql = QStringLiteral("select zeroblob(?)");
+    std::optional<RecordCursor> cursor = database.SQLSelect(strSql, {SqlDatabase::kFloorBytes});
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->StringAt(0).size(), SqlDatabase::kFloorBytes);
+    EXPECT_FALSE(database.SQLSelect(strSql, {SqlDatabase::kFloorBytes + 1}).has_value());
+    EXPECT_EQ(database.status().code(), Status::Code::Damaged);
+}
+
+// Rows of long values, each made in a few steps, spend the work by their bytes: a walk over a
+// million of them ends after a few.
+TEST(SqlDatabase, BytesOfTheRowsCountAsWork)
+{
+    QTemporaryDir temp;
+    const QString strPath = CreateView(
+        temp, "long",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+        "SELECT i, printf('%.*c', 60000, 'x') AS text FROM n;");
+    const ScopedFileLimits objLimits(4, 65536);
+    SqlDatabase database;
+    ASSERT_TRUE(ConnectTo(database, strPath));
+    std::optional<RecordCursor> cursor = database.SQLSelect(QStringLiteral("select * from v"));
+    ASSERT_TRUE(cursor.has_value());
+    const qint64 intWalked = WalkToTheEnd(*cursor);
+    EXPECT_GE(intWalked, 3);
+    EXPECT_LE(intWalked, 5);
+    EXPECT_EQ(cursor->status().code(), Status::Code::Cancelled);
 }
 
 }  // namespace

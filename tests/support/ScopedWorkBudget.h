@@ -19,3 +19,22 @@ class ScopedWorkBudget
   private:
     quint64 intSaved;
 };
+
+// Sets the work per byte and the floor size of the connections made while it lives
+// (SqlDatabase::SetFileLimits) and puts the ones before back when it goes, so that a test runs a
+// connection out of work, or of value length, with a small database and in moments.
+class ScopedFileLimits
+{
+  public:
+    ScopedFileLimits(quint64 intWorkPerByte, qint64 intFloorBytes)
+        : objSaved(SqlDatabase::SetFileLimits({intWorkPerByte, intFloorBytes}))
+    {}
+
+    ~ScopedFileLimits() { SqlDatabase::SetFileLimits(objSaved); }
+
+    ScopedFileLimits(const ScopedFileLimits&) = delete;
+    ScopedFileLimits& operator=(const ScopedFileLimits&) = delete;
+
+  private:
+    SqlDatabase::FileLimits objSaved;
+};
