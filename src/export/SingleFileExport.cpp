@@ -51,6 +51,41 @@ OutputAnswer AskFolderOutput(const OutputFolder& objChosen, const QString& strNa
     return intAnswer == MessageCodes::kAnswerYes ? OutputAnswer::Write : OutputAnswer::Keep;
 }
 
+// A folder that the export made, removed again when the export ends without its output and the
+// folder is still empty: an export that writes nothing leaves nothing behind.
+class MadeFolder
+{
+  public:
+    MadeFolder(const OutputFolder& objIn, QString strFolderName)
+        : objIn(objIn), strName(std::move(strFolderName))
+    {}
+
+    ~MadeFolder()
+    {
+        if (blnMade && !blnKept) {
+            objIn.RemoveEmptyFolder(strName);
+        }
+    }
+
+    MadeFolder(const MadeFolder&) = delete;
+    MadeFolder& operator=(const MadeFolder&) = delete;
+
+    // Opens the folder (making it when missing); see OutputFolder::OpenSubfolder.
+    std::optional<OutputFolder> Open(Status* status)
+    {
+        return objIn.OpenSubfolder(strName, true, status, &blnMade);
+    }
+
+    // The export wrote its output: the folder stays, empty or not.
+    void Keep() { blnKept = true; }
+
+  private:
+    const OutputFolder& objIn;
+    QString strName;
+    bool blnMade = false;
+    bool blnKept = false;
+};
+
 // The stop box of a folder the export could not make or open: nothing was written.
 void ShowFolderRefused(const Status& status)
 {
@@ -124,20 +159,21 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     // The folders the rows go into are made, or opened, only now that there are rows to write,
     // and never through a link.
+    MadeFolder objMadeDataFolder(*objChosen, fncSafeFileName(objPlan.strDataFolderName));
     std::optional<OutputFolder> objDataFolder;
     if (!objPlan.strDataFolderName.isEmpty()) {
         Status status;
-        objDataFolder =
-            objChosen->OpenSubfolder(fncSafeFileName(objPlan.strDataFolderName), true, &status);
+        objDataFolder = objMadeDataFolder.Open(&status);
         if (!objDataFolder.has_value()) {
             ShowFolderRefused(status);
             return std::nullopt;
         }
     }
+    MadeFolder objMadeRowFolder(*objChosen, strOutputName);
     std::optional<OutputFolder> objRowFolder;
     if (blnFilePerRow) {
         Status status;
-        objRowFolder = objChosen->OpenSubfolder(strOutputName, true, &status);
+        objRowFolder = objMadeRowFolder.Open(&status);
         if (!objRowFolder.has_value()) {
             ShowFolderRefused(status);
             return std::nullopt;
@@ -212,6 +248,8 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     if (!blnFilePerRow && !FinishFile(objWriter, objPlan)) {
         return std::nullopt;
     }
+    objMadeDataFolder.Keep();
+    objMadeRowFolder.Keep();
     // The output is in place; what it lacks is said instead of the banner.
     QStringList clsShortfalls;
     if (objFailures.RowsLosingValues() > 0) {

@@ -218,7 +218,9 @@ void fncShowUnwritable(const Status& status);
 //    that is missing or cannot be opened or queried gives a stop box and nothing is written; a
 //    query without rows gives the information box strNoneFoundText;
 //  - the data folder, when the plan has one, is made (or opened when it is there), never through
-//    a symbolic link: a link or file under its name gives a stop box and nothing is written;
+//    a symbolic link: a link or file under its name gives a stop box and nothing is written. A
+//    data folder (or folder of files per row) that the export made is removed again, when it is
+//    still empty, if the export ends without its output;
 //  - the output gets the byte-order mark (when asked), bytBeginning, one row per row of the
 //    query in the cursor's order (the progress bar moving after each), then bytEnd. It is written
 //    into a hidden file in the chosen folder that then takes the output's name, so it appears,

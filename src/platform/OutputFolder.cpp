@@ -91,11 +91,15 @@ std::optional<OutputFolder> OutputFolder::Open(const FileItem& objFolder, Status
 }
 
 std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, bool blnCreate,
-                                                        Status* status) const
+                                                        Status* status, bool* pCreated) const
 {
     const FileItem objChild = Child(strName);
     const QByteArray bytName = Encoded(strName);
-    if (blnCreate && ::mkdirat(*objDescriptor, bytName.constData(), 0777) != 0 && errno != EEXIST) {
+    const bool blnMade = blnCreate && ::mkdirat(*objDescriptor, bytName.constData(), 0777) == 0;
+    if (pCreated != nullptr) {
+        *pCreated = blnMade;
+    }
+    if (blnCreate && !blnMade && errno != EEXIST) {
         *status = Failure(objChild, errno);
         return std::nullopt;
     }
@@ -168,6 +172,12 @@ Status OutputFolder::RenameReplacing(const QString& strPart, const QString& strN
 void OutputFolder::Remove(const QString& strName) const
 {
     ::unlinkat(*objDescriptor, Encoded(strName).constData(), 0);
+}
+
+void OutputFolder::RemoveEmptyFolder(const QString& strName) const
+{
+    // The system removes a folder only when it is empty, and never follows a link to do it.
+    ::unlinkat(*objDescriptor, Encoded(strName).constData(), AT_REMOVEDIR);
 }
 
 bool OutputFolder::HoldsSameBytes(const QString& strName, QFile& objSource) const

@@ -37,11 +37,15 @@ class OutputFolder
     static std::optional<OutputFolder> Open(const FileItem& objFolder, Status* status);
 
     // Opens the folder strName (one path component) directly inside this one, never through a
-    // symbolic link; with blnCreate it is made first when nothing has the name. Nothing, with
-    // *status IoError saying why, when the name holds anything but a folder (a link, even one to a
-    // folder; a file) or the folder cannot be made or opened.
+    // symbolic link; with blnCreate it is made first when nothing has the name (*pCreated, when
+    // given, then says true). Nothing, with *status IoError saying why, when the name holds
+    // anything but a folder (a link, even one to a folder; a file) or the folder cannot be made or
+    // opened.
     std::optional<OutputFolder> OpenSubfolder(const QString& strName, bool blnCreate,
-                                              Status* status) const;
+                                              Status* status, bool* pCreated = nullptr) const;
+
+    // Removes the folder strName from this one when it is empty; anything else stays as it is.
+    void RemoveEmptyFolder(const QString& strName) const;
 
     // What is under strName (one path component) in the folder; None when nothing is.
     Entry EntryAt(const QString& strName) const;

@@ -88,8 +88,8 @@ void EndlessAttachments(World& world, const QString&)
             EndlessView("message_attachment_join", "i AS message_id, 1 AS attachment_id"));
 }
 
-// An address book whose multi-values are a view without end (one contact's values repeat for
-// ever).
+// An address book whose multi-values are a view without end, in which a contact's lookup never
+// finds its last row.
 void EndlessMultiValues(World& world, const QString&)
 {
     world.objHost.dtnCounts.insert(CountKind::Contacts, QStringLiteral("2"));
@@ -102,8 +102,8 @@ void EndlessMultiValues(World& world, const QString&)
             "CREATE TABLE ABMultiValueEntry (parent_id INTEGER, key INTEGER, value TEXT);"
             "CREATE TABLE ABMultiValueEntryKey (value TEXT);") +
             EndlessView("ABMultiValue",
-                        "i AS ROWID, 1 AS record_id, 3 AS property, 0 AS identifier, 1 AS label, "
-                        "'555' AS value"));
+                        "i AS ROWID, i + 100 AS record_id, 3 AS property, 0 AS identifier, "
+                        "1 AS label, '555' AS value"));
 }
 
 // A link in the chosen folder where an export's own folder goes.
@@ -350,8 +350,9 @@ TEST(HostileOutput, AVeryLongAttachmentExtensionIsCutToFit)
     const QString strCopy = QStringLiteral("1.") + QString(253, u'e');
     EXPECT_EQ(world.FolderFiles(QStringLiteral("iMessage_Received_Data")),
               (QMap<QString, QByteArray>{{strCopy, "bytes"}}));
-    EXPECT_TRUE(ReadFile(world.OutputPath(QStringLiteral("IMESSAGE_Received_Phone.html")))
-                    .contains(QByteArray(QByteArray("iMessage_Received_Data/") + strCopy.toUtf8())));
+    EXPECT_TRUE(
+        ReadFile(world.OutputPath(QStringLiteral("IMESSAGE_Received_Phone.html")))
+            .contains(QByteArray(QByteArray("iMessage_Received_Data/") + strCopy.toUtf8())));
     EXPECT_EQ(world.objHost.intBanners, 1);
 }
 
