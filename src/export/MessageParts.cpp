@@ -45,6 +45,15 @@ QByteArray NameKey(QStringView strName)
     return strName.toString().toCaseFolded().toUtf8();
 }
 
+// The key of a path as the manifest stores it (UTF-8): an ASCII path folds to its lowercase
+// bytes, without being decoded; any other is decoded and folded as NameKey does.
+QByteArray PathKey(QByteArrayView bytPath)
+{
+    const bool blnAscii =
+        std::all_of(bytPath.begin(), bytPath.end(), [](char chr) { return (chr & 0x80) == 0; });
+    return blnAscii ? bytPath.toByteArray().toLower() : NameKey(ClsData::DecodeText(bytPath));
+}
+
 char AsciiLower(char chr)
 {
     return chr >= 'A' && chr <= 'Z' ? static_cast<char>(chr - 'A' + 'a') : chr;
@@ -99,19 +108,45 @@ MessageFileIndex::MessageFileIndex(const QList<ClsData>& clsRecords)
         if (!IsMediaDomain(record.bytDomain()) || !ContainsCaseless(bytPath, bytArea)) {
             continue;
         }
-        // An ASCII path folds to its lowercase bytes; only other paths are decoded.
-        const bool blnAscii =
-            std::all_of(bytPath.begin(), bytPath.end(), [](char chr) { return (chr & 0x80) == 0; });
-        const QByteArray bytKey =
-            blnAscii ? bytPath.toByteArray().toLower() : NameKey(ClsData::DecodeText(bytPath));
-        // The whole path and every end of it after a "/", so that a lookup finds the records of
-        // its name at once, however many records share the last part of their paths.
-        dtnByPath[bytKey].append(record);
-        for (qsizetype intSlash = bytKey.indexOf('/'); intSlash >= 0;
-             intSlash = bytKey.indexOf('/', intSlash + 1)) {
-            dtnByPath[bytKey.sliced(intSlash + 1)].append(record);
+        dtnByName[PathKey(bytPath.sliced(bytPath.lastIndexOf('/') + 1))].clsRecords.append(record);
+    }
+}
+
+QList<qsizetype> MessageFileIndex::Matching(Group& group, const QByteArray& bytPath)
+{
+    // A few records are compared one by one; many (every voice message is "Audio Message.caf")
+    // through an index of the ends of their paths, made once, so that lookups stay cheap however
+    // many records share a name.
+    constexpr qsizetype kComparedOneByOne = 16;
+    if (group.clsPaths.isEmpty()) {
+        for (const ClsData& record : std::as_const(group.clsRecords)) {
+            group.clsPaths.append(PathKey(record.bytPath()));
         }
     }
+    if (group.clsPaths.size() <= kComparedOneByOne) {
+        QList<qsizetype> clsFound;
+        for (qsizetype i = 0; i < group.clsPaths.size(); ++i) {
+            const QByteArray& bytRecordPath = group.clsPaths.at(i);
+            const qsizetype intBefore = bytRecordPath.size() - bytPath.size() - 1;
+            if (bytRecordPath == bytPath || (intBefore >= 0 && bytRecordPath.at(intBefore) == '/' &&
+                                             bytRecordPath.endsWith(bytPath))) {
+                clsFound.append(i);
+            }
+        }
+        return clsFound;
+    }
+    if (!group.dtnByEnd.has_value()) {
+        QHash<QByteArray, QList<qsizetype>>& dtnByEnd = group.dtnByEnd.emplace();
+        for (qsizetype i = 0; i < group.clsPaths.size(); ++i) {
+            const QByteArray& bytRecordPath = group.clsPaths.at(i);
+            dtnByEnd[bytRecordPath].append(i);
+            for (qsizetype intSlash = bytRecordPath.indexOf('/'); intSlash >= 0;
+                 intSlash = bytRecordPath.indexOf('/', intSlash + 1)) {
+                dtnByEnd[bytRecordPath.sliced(intSlash + 1)].append(i);
+            }
+        }
+    }
+    return group.dtnByEnd->value(bytPath);
 }
 
 QList<ClsData> MessageFileIndex::Find(const QString& strName, QStringView strArea) const
@@ -120,11 +155,18 @@ QList<ClsData> MessageFileIndex::Find(const QString& strName, QStringView strAre
     if (strName.isEmpty()) {
         return clsFound;
     }
-    const auto it = dtnByPath.constFind(NameKey(strName));
-    if (it == dtnByPath.constEnd()) {
+    const qsizetype intSlash = strName.lastIndexOf(u'/');
+    const auto it = dtnByName.find(NameKey(QStringView(strName).sliced(intSlash + 1)));
+    if (it == dtnByName.end()) {
         return clsFound;
     }
-    for (const ClsData& record : it.value()) {
+    Group& group = it.value();
+    // A name without "/" is the last part of every record of its group.
+    const QList<qsizetype> clsMatching =
+        intSlash < 0 ? QList<qsizetype>() : Matching(group, NameKey(strName));
+    const qsizetype intCount = intSlash < 0 ? group.clsRecords.size() : clsMatching.size();
+    for (qsizetype i = 0; i < intCount; ++i) {
+        const ClsData& record = group.clsRecords.at(intSlash < 0 ? i : clsMatching.at(i));
         if (record.strPath().contains(strArea, Qt::CaseInsensitive)) {
             clsFound.append(record);
         }

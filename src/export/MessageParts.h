@@ -40,9 +40,23 @@ class MessageFileIndex
     QList<ClsData> Find(const QString& strName, QStringView strArea) const;
 
   private:
-    // Every path, case-folded, as UTF-8, and every end of it after a "/" -> the records whose
-    // path it is or ends, in manifest order.
-    QHash<QByteArray, QList<ClsData>> dtnByPath;
+    // The records of one last path component, in manifest order. Their paths, case-folded as
+    // UTF-8, are made on the first lookup of a path that needs them, and for a group of many
+    // records every end of those paths after a "/" is indexed then too.
+    struct Group
+    {
+        QList<ClsData> clsRecords;
+        QList<QByteArray> clsPaths;
+        std::optional<QHash<QByteArray, QList<qsizetype>>> dtnByEnd;
+    };
+
+    // The indexes in group.clsRecords of the records whose path is bytPath or ends in "/"
+    // followed by it.
+    static QList<qsizetype> Matching(Group& group, const QByteArray& bytPath);
+
+    // Last path component, case-folded, as UTF-8 -> its group. Mutable: a group's index of path
+    // ends is made when a lookup first needs it.
+    mutable QHash<QByteArray, Group> dtnByName;
 };
 
 // An attachment's stored "filename" as a path inside the profile's "MediaDomain": a leading "~/"
