@@ -123,8 +123,9 @@ Export::MessageExportPlan MmsLikePlan()
                                 QStringLiteral("</br>"));
         }
         ASSERT_NE(ctx.objDataFolder, nullptr);
-        ctx.objWriter.Write(ctx.strDataFolderName + u'|' +
-                            (ctx.objDataFolder->Item().Directory() ? QStringLiteral("dir") : QString()));
+        ctx.objWriter.Write(
+            ctx.strDataFolderName + u'|' +
+            (ctx.objDataFolder->Item().Directory() ? QStringLiteral("dir") : QString()));
         ctx.objWriter.WriteBytes(Export::fncMessageRowEnd());
     };
     objPlan.strBannerText = QStringLiteral("MMS Received extraction is completed successfully.");
