@@ -24,8 +24,7 @@ QString OutputNames::Next(const QString& strStem, const QString& strSuffix,
     const QString strFirst = NumberedName(strStem, strSuffix, 1);
     qint64& intNext = dtnNextNumber[strFirst.toCaseFolded()];
     for (qint64 intNumber = std::max<qint64>(intNext, 1);; ++intNumber) {
-        const QString strName =
-            intNumber == 1 ? strFirst : NumberedName(strStem, strSuffix, intNumber);
+        QString strName = intNumber == 1 ? strFirst : NumberedName(strStem, strSuffix, intNumber);
         const QString strKey = strName.toCaseFolded();
         intNext = intNumber + 1;
         if (clsGiven.contains(strKey)) {

@@ -206,7 +206,8 @@ bool OutputFolder::HoldsSameBytes(const QString& strName, QFile& objSource) cons
             return false;
         }
         if (bytSource.isEmpty()) {
-            return !objSource.error() && !objExisting.error();
+            return objSource.error() == QFileDevice::NoError &&
+                   objExisting.error() == QFileDevice::NoError;
         }
     }
 }

@@ -304,7 +304,7 @@ void CalendarZones::Add(CalendarZone objZone, bool blnNamed)
     objZone.blnNamed = blnNamed;
     const QString strName = objZone.Name();
     if (!clsZones.contains(strName)) {
-        clsZones.insert(strName, std::move(objZone));
+        clsZones.emplace(strName, std::move(objZone));
     }
 }
 
