@@ -146,45 +146,9 @@ void WdwMain::fncParseBackupProfile(quint32 intIndex)
     StepProgress(pgbProgress()->value() + 8);
     StepProgress(pgbProgress()->value() + 8);
 
-    // The counts of the device databases, each followed by its step of the bar (none after the
-    // last). The message counts read intOSVersionMajor, set above. A count that was abandoned
-    // shows "-".
-    struct Count
-    {
-        std::function<std::optional<quint32>(const QString&)> fncCount;
-        Label* objLabel;
-        int intStep;
-    };
-
-    const Count clsCounts[] = {
-        {fncDataBookmarksSafariTotal, lblBookmarksSafari(), 8},
-        {fncDataCalendarTotal, lblCalendar(), 8},
-        {fncDataCallHistoryTotal, lblCallHistory(), 8},
-        {fncDataContactsTotal, lblContacts(), 8},
-        {fncDataNotesTotal, lblNotes(), 8},
-        {fncDataRecordingsTotal, lblRecordings(), 3},
-        {[](const QString& strFolder) { return fncDataSMSReceivedTotal(strFolder); },
-         lblSMSReceived(), 3},
-        {[](const QString& strFolder) { return fncDataSMSSentTotal(strFolder); }, lblSMSSent(), 3},
-        {[](const QString& strFolder) { return fncDataMMSReceivedTotal(strFolder); },
-         lblMMSReceived(), 3},
-        {[](const QString& strFolder) { return fncDataMMSSentTotal(strFolder); }, lblMMSSent(), 3},
-        {[](const QString& strFolder) { return fncDataIMessageReceivedTotal(strFolder); },
-         lblIMessageReceived(), 3},
-        {[](const QString& strFolder) { return fncDataIMessageSentTotal(strFolder); },
-         lblIMessageSent(), 0},
-    };
-    for (const Count& count : clsCounts) {
-        const std::optional<quint32> intCount =
-            Guarded([&]() { return count.fncCount(strPath); }, std::optional<quint32>());
-        count.objLabel->setText(fncShownText(intCount ? QString::number(*intCount) : QString()));
-        if (count.intStep > 0) {
-            StepProgress(pgbProgress()->value() + count.intStep);
-        }
-    }
-
-    // The records of the manifest before are dropped before the new manifest is read, so that two
-    // manifests are never held at once.
+    // The manifest is read before the counts, which read each database with the write-ahead log
+    // that the manifest holds of it. The records of the manifest before are dropped before the new
+    // manifest is read, so that two manifests are never held at once.
     clsMbdb = ClsMbdb();
     const std::optional<FileItem> fdiManifest =
         FileItem::FromPath(strPath + QStringLiteral("Manifest.mbdb"));
@@ -202,6 +166,58 @@ void WdwMain::fncParseBackupProfile(quint32 intIndex)
                 clsMbdb.status().ok() || clsMbdb.status().code() == Status::Code::Damaged;
         }
     }
+
+    // The counts of the device databases, each followed by its step of the bar (none after the
+    // last). The message counts read intOSVersionMajor, set above. A count that was abandoned
+    // shows "-".
+    struct Count
+    {
+        std::function<std::optional<quint32>(const QString&, const ClsMbdb&)> fncCount;
+        Label* objLabel;
+        int intStep;
+    };
+
+    const Count clsCounts[] = {
+        {fncDataBookmarksSafariTotal, lblBookmarksSafari(), 8},
+        {fncDataCalendarTotal, lblCalendar(), 8},
+        {fncDataCallHistoryTotal, lblCallHistory(), 8},
+        {fncDataContactsTotal, lblContacts(), 8},
+        {fncDataNotesTotal, lblNotes(), 8},
+        {fncDataRecordingsTotal, lblRecordings(), 3},
+        {[](const QString& strFolder, const ClsMbdb& objManifest) {
+             return fncDataSMSReceivedTotal(strFolder, objManifest);
+         },
+         lblSMSReceived(), 3},
+        {[](const QString& strFolder, const ClsMbdb& objManifest) {
+             return fncDataSMSSentTotal(strFolder, objManifest);
+         },
+         lblSMSSent(), 3},
+        {[](const QString& strFolder, const ClsMbdb& objManifest) {
+             return fncDataMMSReceivedTotal(strFolder, objManifest);
+         },
+         lblMMSReceived(), 3},
+        {[](const QString& strFolder, const ClsMbdb& objManifest) {
+             return fncDataMMSSentTotal(strFolder, objManifest);
+         },
+         lblMMSSent(), 3},
+        {[](const QString& strFolder, const ClsMbdb& objManifest) {
+             return fncDataIMessageReceivedTotal(strFolder, objManifest);
+         },
+         lblIMessageReceived(), 3},
+        {[](const QString& strFolder, const ClsMbdb& objManifest) {
+             return fncDataIMessageSentTotal(strFolder, objManifest);
+         },
+         lblIMessageSent(), 0},
+    };
+    for (const Count& count : clsCounts) {
+        const std::optional<quint32> intCount =
+            Guarded([&]() { return count.fncCount(strPath, clsMbdb); }, std::optional<quint32>());
+        count.objLabel->setText(fncShownText(intCount ? QString::number(*intCount) : QString()));
+        if (count.intStep > 0) {
+            StepProgress(pgbProgress()->value() + count.intStep);
+        }
+    }
+
     StepProgress(pgbProgress()->value() + 8);
 
     lblPhotos()->setText(blnManifestRead

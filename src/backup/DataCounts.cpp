@@ -16,99 +16,108 @@ bool Abandoned(const Status& status)
     return status.code() == Status::Code::Cancelled;
 }
 
-// The rows of strStatement in the database strFileName of the profile folder; 0 when anything
-// fails, nothing when the work was abandoned. The existence test comes first, so a missing
-// database is never looked for further.
-std::optional<quint32> CountRows(const QString& strProfileFolderPath, QLatin1String strFileName,
-                                 const QString& strStatement)
+// The rows of strStatement in the database strFileName of the profile folder, read with its log;
+// 0 when anything fails, nothing when the work was abandoned or the log could not be read. The
+// existence test comes first, so a missing database is never looked for further.
+std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsMbdb& objManifest,
+                                 QLatin1String strFileName, const QString& strStatement)
 {
     SqlDatabase database;
     std::optional<quint32> intCount = 0;
-    const std::optional<FileItem> file = FileItem::FromPath(strProfileFolderPath + strFileName);
-    if (file.has_value()) {
-        database.SetDatabaseFile(*file);
-        if (database.DatabaseFile()->Exists() && database.Connect()) {
-            std::optional<RecordCursor> cursor = database.SQLSelect(strStatement);
-            if (cursor.has_value()) {
-                const qint64 intRows = cursor->RecordCount();
-                intCount = static_cast<quint32>(
-                    qMin<qint64>(intRows, std::numeric_limits<quint32>::max()));
-                if (Abandoned(cursor->status())) {
-                    intCount.reset();
-                }
-                cursor->Close();
-            } else if (Abandoned(database.status())) {
+    if (fncSetBackupDatabase(database, strProfileFolderPath, strFileName, objManifest) &&
+        database.DatabaseFile()->Exists()) {
+        if (!database.Connect()) {
+            if (database.LogFailed()) {
                 intCount.reset();
             }
+        } else if (std::optional<RecordCursor> cursor = database.SQLSelect(strStatement);
+                   cursor.has_value()) {
+            const qint64 intRows = cursor->RecordCount();
+            intCount =
+                static_cast<quint32>(qMin<qint64>(intRows, std::numeric_limits<quint32>::max()));
+            if (Abandoned(cursor->status())) {
+                intCount.reset();
+            }
+            cursor->Close();
+        } else if (Abandoned(database.status())) {
+            intCount.reset();
         }
     }
     database.Close();
     return intCount;
 }
 
-std::optional<quint32> CountMessages(const QString& strProfileFolderPath, qint32 intOSMajor,
+std::optional<quint32> CountMessages(const QString& strProfileFolderPath,
+                                     const ClsMbdb& objManifest, qint32 intOSMajor,
                                      const QString& strOldSchema, const QString& strNewSchema)
 {
     const QString& strStatement = intOSMajor < kNewMessagesSchema ? strOldSchema : strNewSchema;
     if (strStatement.isEmpty()) {
         return 0;
     }
-    return CountRows(strProfileFolderPath, BackupDatabases::kMessages, strStatement);
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kMessages, strStatement);
 }
 
 }  // namespace
 
-std::optional<quint32> fncDataBookmarksSafariTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataBookmarksSafariTotal(const QString& strProfileFolderPath,
+                                                   const ClsMbdb& objManifest)
 {
-    return CountRows(strProfileFolderPath, BackupDatabases::kBookmarksSafari,
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kBookmarksSafari,
                      QStringLiteral("select * from bookmarks where url != \"\""));
 }
 
-std::optional<quint32> fncDataCalendarTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataCalendarTotal(const QString& strProfileFolderPath,
+                                            const ClsMbdb& objManifest)
 {
-    return CountRows(strProfileFolderPath, BackupDatabases::kCalendar,
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kCalendar,
                      QStringLiteral("select * from CalendarItem"));
 }
 
-std::optional<quint32> fncDataCallHistoryTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataCallHistoryTotal(const QString& strProfileFolderPath,
+                                               const ClsMbdb& objManifest)
 {
-    return CountRows(strProfileFolderPath, BackupDatabases::kCallHistory,
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kCallHistory,
                      QStringLiteral("select * from call"));
 }
 
-std::optional<quint32> fncDataContactsTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataContactsTotal(const QString& strProfileFolderPath,
+                                            const ClsMbdb& objManifest)
 {
-    return CountRows(strProfileFolderPath, BackupDatabases::kContacts,
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kContacts,
                      QStringLiteral("select * from ABPerson"));
 }
 
-std::optional<quint32> fncDataNotesTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataNotesTotal(const QString& strProfileFolderPath,
+                                         const ClsMbdb& objManifest)
 {
-    return CountRows(strProfileFolderPath, BackupDatabases::kNotes,
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kNotes,
                      QStringLiteral("select * from ZNote"));
 }
 
-std::optional<quint32> fncDataRecordingsTotal(const QString& strProfileFolderPath)
+std::optional<quint32> fncDataRecordingsTotal(const QString& strProfileFolderPath,
+                                              const ClsMbdb& objManifest)
 {
-    return CountRows(strProfileFolderPath, BackupDatabases::kRecordings,
+    return CountRows(strProfileFolderPath, objManifest, BackupDatabases::kRecordings,
                      QStringLiteral("select * from ZRECORDING"));
 }
 
 std::optional<quint32> fncDataSMSReceivedTotal(const QString& strProfileFolderPath,
-                                               qint32 intOSMajor)
+                                               const ClsMbdb& objManifest, qint32 intOSMajor)
 {
     return CountMessages(
-        strProfileFolderPath, intOSMajor,
+        strProfileFolderPath, objManifest, intOSMajor,
         QStringLiteral("select * from message where text != \"\" and flags = 2"),
         QStringLiteral("select * from message where service = 'SMS' and is_from_me = 0 and "
                        "(subject is null and ROWID not in (select message_id from "
                        "message_attachment_join))"));
 }
 
-std::optional<quint32> fncDataSMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataSMSSentTotal(const QString& strProfileFolderPath,
+                                           const ClsMbdb& objManifest, qint32 intOSMajor)
 {
     return CountMessages(
-        strProfileFolderPath, intOSMajor,
+        strProfileFolderPath, objManifest, intOSMajor,
         QStringLiteral("select * from message where text != \"\" and flags = 3"),
         QStringLiteral("select * from message where service = 'SMS' and is_from_me = 1 and "
                        "(subject is null and ROWID not in (select message_id from "
@@ -116,20 +125,21 @@ std::optional<quint32> fncDataSMSSentTotal(const QString& strProfileFolderPath, 
 }
 
 std::optional<quint32> fncDataMMSReceivedTotal(const QString& strProfileFolderPath,
-                                               qint32 intOSMajor)
+                                               const ClsMbdb& objManifest, qint32 intOSMajor)
 {
     return CountMessages(
-        strProfileFolderPath, intOSMajor,
+        strProfileFolderPath, objManifest, intOSMajor,
         QStringLiteral("select * from message where text is null and flags = 2"),
         QStringLiteral("select * from message where service = 'SMS' and is_from_me = 0 and "
                        "(subject not null or ROWID in (select message_id from "
                        "message_attachment_join))"));
 }
 
-std::optional<quint32> fncDataMMSSentTotal(const QString& strProfileFolderPath, qint32 intOSMajor)
+std::optional<quint32> fncDataMMSSentTotal(const QString& strProfileFolderPath,
+                                           const ClsMbdb& objManifest, qint32 intOSMajor)
 {
     return CountMessages(
-        strProfileFolderPath, intOSMajor,
+        strProfileFolderPath, objManifest, intOSMajor,
         QStringLiteral("select * from message where text is null and flags = 3"),
         QStringLiteral("select * from message where service = 'SMS' and is_from_me = 1 and "
                        "(subject not null or ROWID in (select message_id from "
@@ -137,17 +147,17 @@ std::optional<quint32> fncDataMMSSentTotal(const QString& strProfileFolderPath, 
 }
 
 std::optional<quint32> fncDataIMessageReceivedTotal(const QString& strProfileFolderPath,
-                                                    qint32 intOSMajor)
+                                                    const ClsMbdb& objManifest, qint32 intOSMajor)
 {
     return CountMessages(
-        strProfileFolderPath, intOSMajor, QString(),
+        strProfileFolderPath, objManifest, intOSMajor, QString(),
         QStringLiteral("select * from message where service = 'iMessage' and is_from_me = 0"));
 }
 
 std::optional<quint32> fncDataIMessageSentTotal(const QString& strProfileFolderPath,
-                                                qint32 intOSMajor)
+                                                const ClsMbdb& objManifest, qint32 intOSMajor)
 {
     return CountMessages(
-        strProfileFolderPath, intOSMajor, QString(),
+        strProfileFolderPath, objManifest, intOSMajor, QString(),
         QStringLiteral("select * from message where service = 'iMessage' and is_from_me = 1"));
 }

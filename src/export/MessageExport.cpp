@@ -1,7 +1,7 @@
 #include "export/MessageExport.h"
 
+#include "backup/BackupDatabase.h"
 #include "backup/BackupGlobals.h"
-#include "backup/DataCounts.h"
 #include "platform/DateTime.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "backup/BackupDatabase.h"
 #include "backup/BackupGlobals.h"
 #include "backup/ClsBackupProfile.h"
 #include "backup/DeviceModels.h"
@@ -336,15 +337,13 @@ std::optional<RecordCursor> fncQueryExportRows(ExportHost& objHost, SqlDatabase&
     if (objProfile == nullptr) {
         return std::nullopt;
     }
-    const QString strDatabasePath = objProfile->strPath() + strDatabase;
-    const std::optional<FileItem> objDatabaseFile = FileItem::FromPath(strDatabasePath);
-    if (!objDatabaseFile.has_value()) {
-        fncShowUnreadable(
-            strUnreadableText,
-            Status::NotFound(strDatabasePath + QStringLiteral(" is no absolute path.")));
+    if (!fncSetBackupDatabase(objDatabase, objProfile->strPath(), strDatabase,
+                              objHost.Manifest())) {
+        fncShowUnreadable(strUnreadableText,
+                          Status::NotFound(objProfile->strPath() + strDatabase +
+                                           QStringLiteral(" is no absolute path.")));
         return std::nullopt;
     }
-    objDatabase.SetDatabaseFile(*objDatabaseFile);
     if (!objDatabase.Connect()) {
         fncShowUnreadable(strUnreadableText, objDatabase.status());
         return std::nullopt;

@@ -175,7 +175,8 @@ std::optional<FileItem> fncAskExportFolder(ExportHost& objHost, CountKind enuCou
                                            const QString& strNoneFoundText);
 
 // Opens the database strDatabase (a path inside the profile folder) of the selected profile in
-// objDatabase, read-only, and runs strQuery on it. Gives the cursor on the first row, its row count
+// objDatabase, read-only and with the write-ahead log that the manifest holds of it
+// (fncSetBackupDatabase), and runs strQuery on it. Gives the cursor on the first row, its row count
 // known. Gives nothing when there is no selected profile (silently), when the database is missing
 // or cannot be opened or queried (after the stop box of fncShowUnreadable), and when the query
 // gives no rows (after the information box strNoneFoundText). The cursor keeps the connection

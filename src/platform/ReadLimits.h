@@ -19,4 +19,10 @@ inline constexpr qint64 kPropertyList = qint64{256} * 1024 * 1024;
 // the records are views into the bytes read, so the manifest costs little more than its file.
 inline constexpr qint64 kManifest = qint64{1024} * 1024 * 1024;
 
+// The write-ahead log of a device database. A device folds its logs back into their databases
+// once they hold about 4 MB (1,000 pages), so the logs a backup keeps are of a few MB, rarely tens.
+// SQLite reads a log whole when a connection first reads the database; 1 GiB is some 250 times
+// what a device keeps, and a log beyond it is not read.
+inline constexpr qint64 kDatabaseLog = qint64{1024} * 1024 * 1024;
+
 }  // namespace ReadLimits

@@ -1,10 +1,19 @@
 #include "platform/SqlDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include "platform/ReadLimits.h"
+#include "platform/SqlStoredLog.h"
 
 namespace {
 
@@ -583,10 +592,53 @@ SqlDatabase::~SqlDatabase()
     Close();
 }
 
+bool SqlDatabase::CheckLog(std::optional<qint64>* intLogBytes)
+{
+    intLogBytes->reset();
+    if (!objLogFile.has_value()) {
+        return true;
+    }
+    const QByteArray bytPath = QFile::encodeName(objLogFile->NativePath());
+    struct stat info = {};
+    if (::lstat(bytPath.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        // No log of its own to read: the database alone.
+        return true;
+    }
+    const QString strWhat =
+        QStringLiteral("The write-ahead log ") + objLogFile->NativePath() + QStringLiteral(" ");
+    if (info.st_size > ReadLimits::kDatabaseLog) {
+        blnLogFailed = true;
+        objStatus = Status::Cancelled(
+            strWhat + QStringLiteral("is larger than 1 GiB, far more than a device keeps: reading "
+                                     "the database was abandoned."));
+        return false;
+    }
+    int intDescriptor = -1;
+    do {
+        intDescriptor = ::open(bytPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (intDescriptor < 0 && errno == EINTR);
+    if (intDescriptor < 0) {
+        blnLogFailed = true;
+        objStatus = Status::IoError(strWhat + QStringLiteral("could not be opened: ") +
+                                    QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::close(intDescriptor);
+    if (SqlStoredLog::VfsName() == nullptr) {
+        blnLogFailed = true;
+        objStatus = Status::IoError(strWhat + QStringLiteral("could not be read: SQLite did not "
+                                                             "take the layer that reads it."));
+        return false;
+    }
+    *intLogBytes = static_cast<qint64>(info.st_size);
+    return true;
+}
+
 bool SqlDatabase::Connect()
 {
     Close();
     objStatus = Status::OK();
+    blnLogFailed = false;
     if (!objFile.has_value()) {
         objStatus = Status::NotFound(QStringLiteral("No database file was named."));
         return false;
@@ -601,23 +653,45 @@ bool SqlDatabase::Connect()
             Status::IoError(objFile->NativePath() + QStringLiteral(" is not a regular file."));
         return false;
     }
+    std::optional<qint64> intLogBytes;
+    if (!CheckLog(&intLogBytes)) {
+        return false;
+    }
     // A URI keeps the file unchanged: immutable means no locks, no journal and no write-ahead
-    // log are used or made. Every byte of the path outside the unreserved set is percent-encoded,
-    // so "?", "#" and "%" in a folder name stay part of the path.
-    const QByteArray bytUri = QByteArray("file:") +
-                              QUrl::toPercentEncoding(objFile->NativePath(), QByteArray("/")) +
-                              QByteArray("?immutable=1");
+    // log are used or made. With a log, the stored-log layer opens the two files read-only and
+    // makes nothing. Every byte of a path outside the unreserved set is percent-encoded, so "?",
+    // "#", "&" and "%" in a folder name stay part of the path.
+    QByteArray bytUri =
+        QByteArray("file:") + QUrl::toPercentEncoding(objFile->NativePath(), QByteArray("/"));
+    if (intLogBytes.has_value()) {
+        bytUri += QByteArray("?") + SqlStoredLog::kLogParameter + QByteArray("=") +
+                  QUrl::toPercentEncoding(objLogFile->NativePath(), QByteArray("/"));
+    } else {
+        bytUri += QByteArray("?immutable=1");
+    }
     // One thread uses a connection and its cursors, so the connection takes no lock on each call:
     // a row's values are read, and counted as work, without one.
     sqlite3* pRaw = nullptr;
-    const int intOpen =
-        sqlite3_open_v2(bytUri.constData(), &pRaw,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int intOpen = sqlite3_open_v2(
+        bytUri.constData(), &pRaw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+        intLogBytes.has_value() ? SqlStoredLog::VfsName() : nullptr);
     std::unique_ptr<sqlite3, ConnectionCloser> objOpened(pRaw);
     if (intOpen != SQLITE_OK) {
         objStatus =
             Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
+    }
+    if (intLogBytes.has_value()) {
+        // The log's index is kept in the connection's own memory, which only exclusive locking
+        // allows, and the log is never folded into the file when the connection closes.
+        sqlite3_db_config(pRaw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (sqlite3_exec(pRaw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+            blnLogFailed = true;
+            objStatus =
+                Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
+            return false;
+        }
     }
     // Queries compare columns with "" (an empty double-quoted token), which must read as the
     // empty text whatever the library's build options are. The file comes from a backup, so its
@@ -632,7 +706,8 @@ bool SqlDatabase::Connect()
     sqlite3_exec(pRaw, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     // No value the file keeps is longer than the file, and the work of reading it grows with its
     // size: a value or a piece of work far beyond that comes from a query the file holds.
-    const qint64 intCountedBytes = std::max(OpenFileSize(pRaw), objFileLimits.intFloorBytes);
+    const qint64 intCountedBytes =
+        std::max(OpenFileSize(pRaw) + intLogBytes.value_or(0), objFileLimits.intFloorBytes);
     sqlite3_limit(
         pRaw, SQLITE_LIMIT_LENGTH,
         static_cast<int>(std::min<qint64>(intCountedBytes, std::numeric_limits<int>::max())));

@@ -147,6 +147,10 @@ class RecordCursor
 // next to the file (no journal, no write-ahead log, no lock file), and a read-only copy works.
 // Double-quoted tokens that name no column read as text literals, as in SQLite's default build.
 //
+// A database may be read together with a write-ahead log kept under another name (SetLogFile):
+// the rows the log holds beyond the file are then read as SQLite reads them where the two lie
+// side by side, and still nothing is written, made or removed anywhere (SqlStoredLog).
+//
 // Not connected until Connect(); Close() and the destructor release the connection once the
 // cursors made from it are gone. A connection and its cursors are used by one thread at a time.
 //
@@ -229,10 +233,26 @@ class SqlDatabase
     // The file set, or nothing when none was.
     const std::optional<FileItem>& DatabaseFile() const { return objFile; }
 
-    // Opens the file set as a database, with its work budget and length limit taken from the size
-    // of the file opened. True when the file exists, is a regular file (links followed; never a
-    // FIFO or device, which could block the open) and is an SQLite database whose schema can be
-    // read; false otherwise (status() says why). Never creates a file.
+    // Names the write-ahead log to read with the database file from the next Connect on, or none
+    // (the default). Touches nothing on disk. A log that is missing, empty, or no regular file of
+    // its own (a folder, a FIFO, a link) is not read: the database is then read alone, as without
+    // a log. A log that SQLite does not take for its database (one of another database, one cut
+    // in the middle of a frame) leaves the rows of the file, as SQLite decides.
+    void SetLogFile(const std::optional<FileItem>& file) { objLogFile = file; }
+
+    const std::optional<FileItem>& LogFile() const { return objLogFile; }
+
+    // True when the last Connect failed because the log set could not be put to use: it could
+    // not be opened, or it is longer than ReadLimits::kDatabaseLog (status() then says Cancelled).
+    // The rows of the database are then unknown, and no count or export may stand for them.
+    bool LogFailed() const { return blnLogFailed; }
+
+    // Opens the file set as a database, with its log when one is set and can be read, and with
+    // its work budget and length limit taken from the size of the file opened and its log
+    // together. True when the file exists, is a regular file (links followed; never a FIFO or
+    // device, which could block the open) and is an SQLite database whose schema can be read;
+    // false otherwise (status() says why; LogFailed() tells a log that could not be used). Never
+    // creates a file.
     bool Connect();
 
     // Runs one SELECT with its parameters bound in order (? or ?NNN; a QString binds as text,
@@ -263,7 +283,13 @@ class SqlDatabase
     const Status& status() const { return objStatus; }
 
   private:
+    // The size of the log set when it is to be read with the database, nothing when the database
+    // is read alone; false, with objStatus and blnLogFailed set, when the log cannot be used.
+    bool CheckLog(std::optional<qint64>* intLogBytes);
+
     std::optional<FileItem> objFile;
+    std::optional<FileItem> objLogFile;
     std::shared_ptr<SqlConnection> objConnection;
     Status objStatus;
+    bool blnLogFailed = false;
 };

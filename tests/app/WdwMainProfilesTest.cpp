@@ -25,6 +25,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedTimeZone.h"
 #include "support/ScopedWorkBudget.h"
+#include "support/SqlFixture.h"
 
 namespace {
 
@@ -325,6 +326,30 @@ TEST(WdwMainParse, OldDeviceVersionCountsTheOldMessagesSchema)
     EXPECT_EQ(CountTexts(window),
               Texts({"2", "3", "4", "5", "6", "7", "6", "8", "1", "1", "0", "0", "3", "2"}));
     EXPECT_FALSE(window.lblItunesVersionIssue()->isHidden());
+}
+
+// The newest messages of a device live only in the log of its messages database, which the
+// manifest records beside it: they are counted, and the backup stays as it was.
+TEST(WdwMainParse, CountsHoldTheRowsOfTheDatabaseLogs)
+{
+    BackupBuilder backup;
+    ProfileBuilder& profile = backup.AddStandardProfile(QStringLiteral("p"), QStringLiteral("Ana"));
+    const LoggedDatabase files = fncLoggedDatabase(
+        QStringLiteral("CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, service TEXT, "
+                       "is_from_me INTEGER, subject TEXT);"
+                       "CREATE TABLE message_attachment_join (message_id INTEGER);"
+                       "INSERT INTO message (text, service, is_from_me) VALUES ('a', 'SMS', 0);"),
+        {QStringLiteral("INSERT INTO message (text, service, is_from_me) VALUES ('b', 'SMS', 0), "
+                        "('c', 'iMessage', 1);")});
+    profile.AddFile("HomeDomain", "Library/SMS/sms.db", files.bytDatabase)
+        .AddFile("HomeDomain", "Library/SMS/sms.db-wal", files.bytLog)
+        .AddFile("HomeDomain", "Library/SMS/sms.db-shm", files.bytShm);
+    const QString strBefore = fncFolderListing(backup.Path());
+    WdwMain window;
+    window.fncParseBackupFolder(backup.Path());
+    EXPECT_EQ(CountTexts(window),
+              Texts({"0", "0", "0", "0", "0", "0", "2", "0", "0", "0", "0", "1", "0", "0"}));
+    EXPECT_EQ(fncFolderListing(backup.Path()), strBefore);
 }
 
 // An encrypted profile shows "-" for the ten counts of the device databases; the profile parsed

@@ -214,11 +214,11 @@ TEST_F(DataCountsTest, MessageCountsReadTheOSVersionByDefault)
 {
     const qint32 intSaved = intOSVersionMajor;
     intOSVersionMajor = 6;
-    EXPECT_EQ(fncDataIMessageSentTotal(strComplete), 7u);
-    EXPECT_EQ(fncDataSMSSentTotal(strComplete), 5u);
+    EXPECT_EQ(fncDataIMessageSentTotal(strComplete, ClsMbdb()), 7u);
+    EXPECT_EQ(fncDataSMSSentTotal(strComplete, ClsMbdb()), 5u);
     intOSVersionMajor = 5;
-    EXPECT_EQ(fncDataIMessageSentTotal(strComplete), 0u);
-    EXPECT_EQ(fncDataSMSSentTotal(strComplete), 11u);
+    EXPECT_EQ(fncDataIMessageSentTotal(strComplete, ClsMbdb()), 0u);
+    EXPECT_EQ(fncDataSMSSentTotal(strComplete, ClsMbdb()), 11u);
     intOSVersionMajor = intSaved;
 }
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 Status fncCreateDatabase(const QString& strPath, const QString& strSql)
 {
@@ -25,6 +26,51 @@ Status fncCreateDatabase(const QString& strPath, const QString& strSql)
     }
     sqlite3_close(db);
     return status;
+}
+
+namespace {
+
+// Runs SQL text on db; a failure fails the test.
+void Run(sqlite3* db, const QString& strSql)
+{
+    char* pError = nullptr;
+    const int intResult = sqlite3_exec(db, strSql.toUtf8().constData(), nullptr, nullptr, &pError);
+    EXPECT_EQ(intResult, SQLITE_OK)
+        << (pError != nullptr ? pError : "") << " in " << qPrintable(strSql);
+    sqlite3_free(pError);
+}
+
+QByteArray ReadWhole(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLoggedSql)
+{
+    LoggedDatabase files;
+    QTemporaryDir objFolder;
+    const QString strPath = objFolder.path() + QStringLiteral("/device.db");
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(strPath.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot create " << qPrintable(strPath);
+        sqlite3_close(db);
+        return files;
+    }
+    Run(db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
+    Run(db, strSql);
+    Run(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    for (const QString& strLogged : clsLoggedSql) {
+        Run(db, strLogged);
+    }
+    files.bytDatabase = ReadWhole(strPath);
+    files.bytLog = ReadWhole(strPath + QStringLiteral("-wal"));
+    files.bytShm = ReadWhole(strPath + QStringLiteral("-shm"));
+    sqlite3_close(db);
+    return files;
 }
 
 QList<TablePage> fncTablePagesInOrder(const QString& strPath, const char* pTable, const char* pKind)

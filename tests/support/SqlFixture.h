@@ -1,13 +1,30 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Status.h"
 
 // Creates (or replaces) an SQLite database file at strPath and runs the SQL text in it (any number
 // of statements). Fails with the SQLite message when a statement fails.
 Status fncCreateDatabase(const QString& strPath, const QString& strSql);
+
+// The files of a database that a device keeps in write-ahead-log mode, as its backup holds them:
+// the database file, and its log and shared-memory file copied while the device's connection
+// still held the log.
+struct LoggedDatabase
+{
+    QByteArray bytDatabase;
+    QByteArray bytLog;
+    QByteArray bytShm;
+};
+
+// Makes such a database with SQLite itself: strSql runs and is folded into the file (a
+// checkpoint), then each statement of clsLoggedSql runs as its own transaction and lives only in
+// the log. A failure fails the test.
+LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLoggedSql);
 
 // The page numbers of the pages of one kind ("leaf", "internal", "overflow") of a table of the
 // database at strPath, in the order of fncTablePagesInOrder; empty when they cannot be read.

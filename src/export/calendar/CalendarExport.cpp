@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "backup/DataCounts.h"
+#include "backup/BackupDatabase.h"
 #include "backup/FormatMenus.h"
 #include "export/SingleFileExport.h"
 #include "export/calendar/CalendarFiles.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "backup/DataCounts.h"
+#include "backup/BackupDatabase.h"
 #include "backup/FormatMenus.h"
 #include "export/ExportHost.h"
 #include "export/SingleFileExport.h"

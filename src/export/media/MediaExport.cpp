@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <optional>
 
+#include "backup/BackupDatabase.h"
 #include "backup/BackupGlobals.h"
 #include "backup/ClsBackupProfile.h"
-#include "backup/DataCounts.h"
 #include "backup/DeviceModels.h"
 #include "backup/MediaRecords.h"
 #include "backup/SharedHelpers.h"
@@ -368,11 +368,8 @@ void CopyRecording(RecordingCopies& copies, const QString& strRecordingPath)
 Status CopyRecordings(RecordingCopies& copies)
 {
     SqlDatabase objDatabase;
-    const std::optional<FileItem> objFile =
-        FileItem::FromPath(copies.profile.strPath() + BackupDatabases::kRecordings);
-    if (objFile) {
-        objDatabase.SetDatabaseFile(*objFile);
-    }
+    fncSetBackupDatabase(objDatabase, copies.profile.strPath(), BackupDatabases::kRecordings,
+                         copies.host.Manifest());
     if (!objDatabase.Connect()) {
         return objDatabase.status();
     }

@@ -1,6 +1,6 @@
 #include "export/records/BookmarksExport.h"
 
-#include "backup/DataCounts.h"
+#include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
 #include "export/PagePolicy.h"

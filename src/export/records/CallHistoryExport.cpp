@@ -1,6 +1,6 @@
 #include "export/records/CallHistoryExport.h"
 
-#include "backup/DataCounts.h"
+#include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
 #include "export/SingleFileExport.h"

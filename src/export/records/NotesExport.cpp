@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "backup/DataCounts.h"
+#include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
 #include "export/OutputNames.h"

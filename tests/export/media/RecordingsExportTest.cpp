@@ -7,6 +7,7 @@
 #include "export/media/MediaFixture.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/ScopedWorkBudget.h"
+#include "support/SqlFixture.h"
 
 namespace {
 
@@ -87,6 +88,32 @@ TEST(RecordingsExport, EachRowFindsItsRecordingByItsWholePath)
     EXPECT_EQ(host.objBanner->objTarget,
               fixture.OutFolder().Child(QStringLiteral("Recording_A (2).M4A")));
     EXPECT_FALSE(host.blnProgressVisible);
+}
+
+// The newest recording is listed only in the log of the recordings database: it is copied too.
+TEST(RecordingsExport, RecordingOfTheDatabaseLogIsCopied)
+{
+    MediaFixture fixture;
+    const LoggedDatabase files =
+        fncLoggedDatabase(RecordingsSql({"/var/mobile/Media/Recordings/a.m4a"}),
+                          {QStringLiteral("INSERT INTO ZRECORDING (ZPATH) VALUES "
+                                          "('/var/mobile/Media/Recordings/b.m4a');")});
+    fixture.profile.AddFile("MediaDomain", "Media/Recordings/a.m4a", "A")
+        .AddFile("MediaDomain", "Media/Recordings/b.m4a", "B")
+        .AddFile("MediaDomain", "Media/Recordings/Recordings.db", files.bytDatabase)
+        .AddFile("MediaDomain", "Media/Recordings/Recordings.db-wal", files.bytLog);
+    FakeExportHost& host = fixture.Host();
+    host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("2"));
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFolder(fixture.strOut);
+
+    Export::fncSaveRecordings(host);
+
+    EXPECT_EQ(fixture.Output(), (QMap<QString, QByteArray>{
+                                    {QStringLiteral("Recording_a.m4a"), "A"},
+                                    {QStringLiteral("Recording_b.m4a"), "B"},
+                                }));
+    EXPECT_EQ(host.intBanners, 1);
 }
 
 // Three rows, the second missing from the backup and the third the same recording as the first.

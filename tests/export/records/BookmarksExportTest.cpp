@@ -10,6 +10,7 @@
 #include "export/HtmlReadBack.h"
 #include "export/records/BookmarksExport.h"
 #include "export/records/RecordsFixtures.h"
+#include "manifest/ClsMbdb.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(BookmarksExport, WritesTheWholePage)
     EXPECT_EQ(world.objHost.objBanner->strAction, QStringLiteral("Goto File"));
     EXPECT_EQ(world.objHost.objBanner->objTarget.NativePath(), strOutput);
     // The page holds exactly the bookmarks the window counts.
-    EXPECT_EQ(fncDataBookmarksSafariTotal(world.objProfile->Path()), 7u);
+    EXPECT_EQ(fncDataBookmarksSafariTotal(world.objProfile->Path(), ClsMbdb()), 7u);
 }
 
 using HtmlReadBack::Text;

@@ -5,6 +5,7 @@
 #include "backup/DataCounts.h"
 #include "export/records/CallHistoryExport.h"
 #include "export/records/RecordsFixtures.h"
+#include "manifest/ClsMbdb.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(CallHistoryExport, WritesTheWholeFileAndMovesTheBarForEveryCall)
     EXPECT_EQ(world.objHost.objBanner->strAction, QStringLiteral("Goto File"));
     EXPECT_EQ(world.objHost.objBanner->objTarget.NativePath(), strOutput);
     // The window counts every call, written or not.
-    EXPECT_EQ(fncDataCallHistoryTotal(world.objProfile->Path()), 11u);
+    EXPECT_EQ(fncDataCallHistoryTotal(world.objProfile->Path(), ClsMbdb()), 11u);
 }
 
 // Calls that are neither received nor made leave the header alone in the file, and it is written.
