@@ -25,6 +25,8 @@ struct ContactColumns
     int intJobTitle;
     int intBirthday;
     int intNote;
+    // The identifier the address book keeps for the contact ("guid", from iOS 7 on).
+    int intGuid;
 };
 
 // The text of a column of the contact on which objCursor stands (empty for NULL or a missing
