@@ -25,7 +25,7 @@ struct ContactColumns
     int intJobTitle;
     int intBirthday;
     int intNote;
-    // The identifier the address book keeps for the contact ("guid", from iOS 7 on).
+    // The identifier that newer address books keep for the contact ("guid").
     int intGuid;
 };
 
