@@ -31,7 +31,7 @@ bool ContactUids::Give(const QString& strUid)
 QString ContactUids::Next(const RecordCursor& objCursor, const ContactColumns& objColumns)
 {
     const qint64 intPlace = intRow++;
-    const QString strStored = fncVCardEscape(fncContactText(objCursor, objColumns.intGuid));
+    QString strStored = fncVCardEscape(fncContactText(objCursor, objColumns.intGuid));
     if (!strStored.isEmpty() && Give(strStored)) {
         return strStored;
     }
@@ -42,7 +42,7 @@ QString ContactUids::Next(const RecordCursor& objCursor, const ContactColumns& o
     for (qint64 intTry = 1;; ++intTry) {
         const QString strTry =
             intTry == 1 ? strName : strName + QStringLiteral("/") + QString::number(intTry);
-        const QString strUid =
+        QString strUid =
             QUuid::createUuidV5(kContactNamespace, strTry).toString(QUuid::WithoutBraces);
         if (Give(strUid)) {
             return strUid;
