@@ -169,10 +169,15 @@ QString fncICalendarEvent(const CalendarEvent& objEvent, const CalendarZones& ob
     if (const QString strRule = RuleText(objEvent, times); !strRule.isEmpty()) {
         fncAppendFoldedLine(strOut, u"RRULE:", strRule);
     }
-    // A stored end before the start has no iCalendar form (an end must not come before its start,
-    // and importers drop such an event or all its repetitions): the event is written without an
-    // end, which makes it last no time at its start.
-    const bool blnEnd = times.enuForm == EventTimes::Form::Date || times.intEnd >= times.intStart;
+    // An end must come after its start: an end at the start or before it (stored so, or missing
+    // and so taken as the start) has no iCalendar form, and importers refuse such an event,
+    // stretch it to an hour or drop all its repetitions. A timed event is then written without
+    // an end, which makes it end at its start. The times compared are those the lines show.
+    const auto Shown = [](qint64 intSeconds) {
+        return std::clamp(intSeconds, kFirstCalendarSecond, kLastCalendarSecond);
+    };
+    const bool blnEnd =
+        times.enuForm == EventTimes::Form::Date || Shown(times.intEnd) > Shown(times.intStart);
     switch (times.enuForm) {
         case EventTimes::Form::Zoned:
             fncAppendFoldedLine(strOut, times.objZone->StartPrefix(),

@@ -39,10 +39,10 @@ struct CalendarEvent
 QString fncICalendarHead();
 
 // The VEVENT of one event: BEGIN, SUMMARY, UID, DTSTAMP, DESCRIPTION, RRULE (when there is one),
-// DTSTART, DTEND, LOCATION and END, in that order; the text lines are present also when their
-// value is empty. The text values are escaped as iCalendar asks (backslash, comma, semicolon;
-// every line break, CR LF, CR or LF, becomes "\n"; other control characters are dropped), so that
-// no value can end its line or start another.
+// DTSTART, DTEND (when there is one), LOCATION and END, in that order; the text lines are present
+// also when their value is empty. The text values are escaped as iCalendar asks (backslash, comma,
+// semicolon; every line break, CR LF, CR or LF, becomes "\n"; other control characters are
+// dropped), so that no value can end its line or start another.
 //
 // DTSTAMP is the event's last change (intLastModified) in UTC, else intExportMoment.
 //
@@ -56,7 +56,9 @@ QString fncICalendarHead();
 //  - any other event that names a zone (one the system's data does not know, or whose start or
 //    end wall time comes twice there, or lies outside the zone's span) is written in UTC:
 //    "DTSTART:" and "DTEND:" with "Z";
-//  - an event without a zone gets its floating wall time: the UTC parts, without "Z".
+//  - an event without a zone gets its floating wall time: the UTC parts, without "Z";
+//  - a timed event whose end (as its line would show it) is not after its start, because the
+//    end is missing, equals the start or comes before it, has no DTEND: it ends at its start.
 // A time before year 1 or after year 9999 is written as the first or last second (or day) that a
 // calendar can hold.
 //

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
 #include <QTimeZone>
 #include <algorithm>
@@ -67,23 +68,102 @@ QDateTime Moment(qint64 intSeconds)
 
 }  // namespace
 
-bool fncKnownZoneName(const QString& strName)
+namespace {
+
+// True when strName has the form of a zone name: parts of letters, digits, "_", "-" and "+"
+// joined by single "/", neither first nor last ("Europe/Berlin", "Etc/GMT+5"), so that it names
+// a file inside the data's folder.
+bool ZoneNameForm(QStringView strName)
 {
-    if (strName.isEmpty()) {
-        return false;
-    }
+    qsizetype intPart = 0;
     for (const QChar ch : strName) {
         const char16_t c = ch.unicode();
+        if (c == u'/') {
+            if (intPart == 0) {
+                return false;
+            }
+            intPart = 0;
+            continue;
+        }
         const bool blnAllowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                                (c >= u'0' && c <= u'9') || c == u'/' || c == u'_' || c == u'-' ||
-                                c == u'+';
+                                (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'+';
         if (!blnAllowed) {
             return false;
         }
+        ++intPart;
+    }
+    return intPart > 0;
+}
+
+// True when bytKeyword is one of the abbreviations that zic takes for bytWord, which is in lower
+// case: "Z", "Zo", "Zon" or "Zone" for "zone", letter case ignored.
+bool ZicKeyword(const QByteArray& bytKeyword, QByteArrayView bytWord)
+{
+    return !bytKeyword.isEmpty() && bytWord.startsWith(bytKeyword.toLower());
+}
+
+// The names of the zones and links of zic input text; an empty set when it names none.
+QSet<QString> ZicNames(const QByteArray& bytText)
+{
+    QSet<QString> clsNames;
+    for (const QByteArray& bytLine : bytText.split('\n')) {
+        const QList<QByteArray> clsFields = bytLine.simplified().split(' ');
+        QByteArray bytName;
+        if (clsFields.size() >= 2 && ZicKeyword(clsFields.at(0), "zone")) {
+            bytName = clsFields.at(1);
+        } else if (clsFields.size() >= 3 && ZicKeyword(clsFields.at(0), "link")) {
+            bytName = clsFields.at(2);
+        }
+        const QString strName = QString::fromUtf8(bytName);
+        if (ZoneNameForm(strName)) {
+            clsNames.insert(strName);
+        }
+    }
+    return clsNames;
+}
+
+}  // namespace
+
+ZoneNameList ZoneNameList::FromFolders(const QStringList& clsFolders)
+{
+    ZoneNameList objList;
+    for (const QString& strFolder : clsFolders) {
+        QFile objFile(strFolder + QStringLiteral("tzdata.zi"));
+        if (!objFile.open(QIODevice::ReadOnly) || objFile.size() > kLongestList) {
+            continue;
+        }
+        QSet<QString> clsNames = ZicNames(objFile.read(kLongestList));
+        if (!clsNames.isEmpty()) {
+            objList.clsNames = std::move(clsNames);
+            break;
+        }
+    }
+    return objList;
+}
+
+const ZoneNameList& ZoneNameList::System()
+{
+    static const ZoneNameList objSystem =
+        FromFolders({QStringLiteral("/usr/share/zoneinfo/"), QStringLiteral("/usr/lib/zoneinfo/")});
+    return objSystem;
+}
+
+bool ZoneNameList::Knows(const QString& strName) const
+{
+    if (clsNames.has_value()) {
+        return clsNames->contains(strName);
+    }
+    if (!ZoneNameForm(strName)) {
+        return false;
     }
     const QByteArray bytName = strName.toLatin1();
     return QTimeZone::isTimeZoneIdAvailable(bytName) ||
            !QTimeZone::ianaIdToWindowsId(bytName).isEmpty();
+}
+
+bool fncKnownZoneName(const QString& strName)
+{
+    return ZoneNameList::System().Knows(strName);
 }
 
 std::optional<CalendarZone> CalendarZone::Load(const QString& strName, qint64 intFirst,

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <limits>
 #include <optional>
 
@@ -13,11 +15,49 @@
 
 namespace Export {
 
-// True when strName is the name of a zone that the system's time-zone data knows: a name of the
-// zone database (its own list, or one of the older names it keeps for the same zones, such as
-// "Asia/Calcutta") made only of letters, digits, "/", "_", "-" and "+", exactly as the data spells
-// it (letter case and blanks count). A name that no zone has (" ", "Mars/Base", "Europe/Berlin "
-// with a blank after it) is not one.
+// The names under which the system's time-zone data holds a zone: every zone and every link
+// (an older or other name of a zone, such as "US/Eastern", "GB" or "Asia/Calcutta") of the
+// data's own list, the file "tzdata.zi" of its folder (zic's input: a line "Z <name> ..." or
+// "Zone <name> ..." names a zone, a line "L <zone> <name>" or "Link <zone> <name>" a link). Files
+// of the folder that the list does not name ("localtime", "posixrules", "right/...",
+// "posix/..."), and names in another letter case, are no zones. Only names made of parts of
+// letters, digits, "_", "-" and "+" joined by single "/" are taken, so that no name can lead out
+// of the data's folder.
+//
+// Where the data keeps no list (no readable "tzdata.zi", or one that names nothing), Qt's own
+// lists stand in: the zones Qt's time-zone backend lists (on Linux those of "zone.tab") and the
+// names of its table of Windows zones, which holds many older names. Either way the list is
+// looked up in memory, and only a name on it is handed to Qt, which then reads that zone's file
+// of the data.
+class ZoneNameList
+{
+  public:
+    // The list of the data in the first of clsFolders (each ending with "/") whose "tzdata.zi"
+    // can be read (at most kLongestList bytes) and names a zone or link; Qt's lists when none
+    // does. Reads each file at most once, here.
+    static ZoneNameList FromFolders(const QStringList& clsFolders);
+
+    // The list of the system's data, read once per process from the folders that Qt reads zones
+    // from ("/usr/share/zoneinfo/", then "/usr/lib/zoneinfo/").
+    static const ZoneNameList& System();
+
+    // True when the list holds strName exactly (letter case and blanks count).
+    bool Knows(const QString& strName) const;
+
+    // True when the names came from the data's "tzdata.zi", false when Qt's lists stand in.
+    bool FromZoneData() const { return clsNames.has_value(); }
+
+    // The largest "tzdata.zi" read (the file of 2025 holds about 110 KiB).
+    static constexpr qint64 kLongestList = qint64{16} * 1024 * 1024;
+
+  private:
+    std::optional<QSet<QString>> clsNames;
+};
+
+// True when strName is a zone of the system's time-zone data (ZoneNameList::System()):
+// "Europe/Berlin" and "America/New_York" as much as "US/Eastern", "GB", "CET" or "Japan". A name
+// that no zone of the data has (" ", "Mars/Base", "Europe/Berlin " with a blank after it,
+// "us/eastern", "localtime") is not one.
 bool fncKnownZoneName(const QString& strName);
 
 // The moments that an event may be written in its zone: from 1900-01-01 (before that the data

@@ -16,7 +16,8 @@ ContactColumns::ContactColumns(const RecordCursor& objCursor)
       intDepartment(objCursor.ColumnIndex(QStringLiteral("Department"))),
       intJobTitle(objCursor.ColumnIndex(QStringLiteral("JobTitle"))),
       intBirthday(objCursor.ColumnIndex(QStringLiteral("Birthday"))),
-      intNote(objCursor.ColumnIndex(QStringLiteral("Note")))
+      intNote(objCursor.ColumnIndex(QStringLiteral("Note"))),
+      intGuid(objCursor.ColumnIndex(QStringLiteral("guid")))
 {}
 
 QString fncContactText(const RecordCursor& objCursor, int intColumn)

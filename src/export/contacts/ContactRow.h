@@ -25,6 +25,8 @@ struct ContactColumns
     int intJobTitle;
     int intBirthday;
     int intNote;
+    // The identifier that newer address books keep for the contact ("guid").
+    int intGuid;
 };
 
 // The text of a column of the contact on which objCursor stands (empty for NULL or a missing

@@ -9,7 +9,7 @@
 namespace Export {
 
 void fncWriteVCard(const RecordCursor& objCursor, const ContactColumns& objColumns,
-                   ContactLookups& objLookups, TextWriter& objWriter)
+                   ContactLookups& objLookups, const QString& strUid, TextWriter& objWriter)
 {
     const std::optional<qint64> intContact = fncContactRowId(objCursor, objColumns);
     const auto Column = [&objCursor](int intColumn) {
@@ -60,6 +60,7 @@ void fncWriteVCard(const RecordCursor& objCursor, const ContactColumns& objColum
     Line(u"URL:",
          fncVCardEscape(objLookups.fncContactEntryValue(intContact, QStringLiteral("url"))));
     Line(u"NOTE;CHARSET=utf-8:", Column(objColumns.intNote));
+    Line(u"UID:", strUid);
     Line(u"END:VCARD", {});
     objWriter.Write(strCard);
 }

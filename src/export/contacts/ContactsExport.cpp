@@ -1,15 +1,19 @@
 #include "export/contacts/ContactsExport.h"
 
 #include <memory>
+#include <optional>
 
 #include "backup/BackupDatabase.h"
+#include "backup/ClsBackupProfile.h"
 #include "backup/FormatMenus.h"
 #include "export/ExportHost.h"
 #include "export/SingleFileExport.h"
 #include "export/contacts/ContactCsv.h"
 #include "export/contacts/ContactLookups.h"
 #include "export/contacts/ContactRow.h"
+#include "export/contacts/ContactUids.h"
 #include "export/contacts/ContactVCard.h"
+#include "platform/FileItem.h"
 #include "platform/SqlDatabase.h"
 
 namespace Export {
@@ -28,6 +32,16 @@ std::optional<ContactsFormat> FormatFromMenu(const QString& strFormat)
         }
     }
     return std::nullopt;
+}
+
+// The identifier of the backed-up device: the name of the selected profile's folder, which the
+// backup names by it. Empty when no profile is selected.
+QString DeviceIdentifier(const ExportHost& objHost)
+{
+    const ClsBackupProfile* objProfile = objHost.SelectedProfile();
+    const std::optional<FileItem> fdiFolder =
+        objProfile != nullptr ? FileItem::FromPath(objProfile->strPath()) : std::nullopt;
+    return fdiFolder.has_value() ? fdiFolder->Name() : QString();
 }
 
 }  // namespace
@@ -61,11 +75,13 @@ void fncSaveContacts(ExportHost& objHost)
         const auto objColumns = std::make_shared<const ContactColumns>(rows.objCursor);
         const auto objLookups =
             std::make_shared<ContactLookups>(rows.objDatabase, &rows.objLookupFailures);
-        *fncWriteRow = [blnCsv, objColumns, objLookups, &rows](TextWriter& objWriter) {
+        const auto objUids = std::make_shared<ContactUids>(DeviceIdentifier(rows.objHost));
+        *fncWriteRow = [blnCsv, objColumns, objLookups, objUids, &rows](TextWriter& objWriter) {
             if (blnCsv) {
                 fncWriteContactCsvLine(rows.objCursor, *objColumns, *objLookups, objWriter);
             } else {
-                fncWriteVCard(rows.objCursor, *objColumns, *objLookups, objWriter);
+                fncWriteVCard(rows.objCursor, *objColumns, *objLookups,
+                              objUids->Next(rows.objCursor, *objColumns), objWriter);
             }
         };
         return Status::OK();

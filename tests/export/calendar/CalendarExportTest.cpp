@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <ctime>
@@ -748,25 +750,132 @@ TEST(CalendarTimes, OnlyEmptyAndFloatNameNoZone)
 // ---------------------------------------------------------------------------------------------
 // Time zones.
 
-// A zone is known when the system's data has it under that very name, an older name of it
-// included; anything else (blanks, letter case, a path, Qt's own offset names, files of the data
-// folder that are no zone) is not.
-TEST(CalendarZones, OnlyNamesOfTheZoneDataAreKnown)
+// The names of the zones and links of the system's "tzdata.zi", read line by line.
+QStringList ZonesAndLinksOfTheData()
 {
-    for (const char* pZone : {"Europe/Berlin", "America/New_York", "Asia/Calcutta", "UTC",
-                              "Etc/GMT+5", "Asia/Kathmandu", "America/Argentina/Buenos_Aires"}) {
-        EXPECT_TRUE(Export::fncKnownZoneName(QString::fromLatin1(pZone))) << pZone;
-        EXPECT_TRUE(Export::CalendarZone::Load(QString::fromLatin1(pZone), 0, 0).has_value())
-            << pZone;
+    QStringList clsNames;
+    QFile objList(QStringLiteral("/usr/share/zoneinfo/tzdata.zi"));
+    EXPECT_TRUE(objList.open(QIODevice::ReadOnly));
+    static const QRegularExpression kZoneOrLink(QStringLiteral("^(?:Z (\\S+)|L \\S+ (\\S+))"));
+    for (const QByteArray& bytLine : objList.readAll().split('\n')) {
+        const QRegularExpressionMatch objMatch = kZoneOrLink.match(QString::fromUtf8(bytLine));
+        if (objMatch.hasMatch()) {
+            clsNames.append(objMatch.captured(1) + objMatch.captured(2));
+        }
+    }
+    return clsNames;
+}
+
+// A zone is known when the system's data lists it under that very name, as a zone or as a link
+// (the older names that Qt's own list lacks included), and every such name loads; anything else
+// (blanks, letter case, a path, Qt's own offset names, the files of the data's folder that are no
+// zone) is not, and loads nothing.
+TEST(CalendarZones, EveryZoneAndLinkOfTheDataIsKnownAndNothingElse)
+{
+    ASSERT_TRUE(Export::ZoneNameList::System().FromZoneData());
+    const QStringList clsData = ZonesAndLinksOfTheData();
+    EXPECT_GT(clsData.size(), 550);
+    for (const QString& strZone : clsData) {
+        EXPECT_TRUE(Export::fncKnownZoneName(strZone)) << strZone.toStdString();
+        EXPECT_TRUE(Export::CalendarZone::Load(strZone, 0, 0).has_value()) << strZone.toStdString();
     }
     for (const char* pZone :
-         {"", " ", "Mars/Base", "Europe/Berlin ", " Europe/Berlin", "europe/berlin", "_float",
-          "UTC+05:00", "Europe/../Europe/Berlin", "../../etc/passwd", "/usr/share/zoneinfo/UTC",
-          "right/Europe/Berlin", "posix/Europe/Berlin", "localtime", "Europe", "zone.tab",
-          "Europe/Berlin\nX"}) {
-        EXPECT_FALSE(Export::fncKnownZoneName(QString::fromLatin1(pZone))) << pZone;
-        EXPECT_FALSE(Export::CalendarZone::Load(QString::fromLatin1(pZone), 0, 0).has_value())
-            << pZone;
+         {"Europe/Berlin", "America/New_York", "Asia/Calcutta", "UTC", "Etc/GMT+5",
+          "Asia/Kathmandu", "America/Argentina/Buenos_Aires", "US/Eastern", "US/Pacific", "GB",
+          "CET", "Asia/Istanbul", "Europe/Nicosia", "Canada/Eastern", "Australia/NSW", "Japan",
+          "NZ", "Eire", "Factory"}) {
+        EXPECT_TRUE(clsData.contains(QString::fromLatin1(pZone))) << pZone;
+    }
+
+    // A zone file outside the data's folder, reached from it by a relative path.
+    QTemporaryDir objFolder;
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin"),
+                            objFolder.filePath(QStringLiteral("Zone"))));
+    const QString strOutside =
+        QStringLiteral("../../..") + objFolder.path() + QStringLiteral("/Zone");
+    ASSERT_TRUE(QTimeZone(strOutside.toLatin1()).isValid()) << "Qt itself would open it";
+
+    QStringList clsUnknown = {QString(1, u'A').repeated(300), strOutside,
+                              objFolder.filePath(QStringLiteral("Zone"))};
+    for (const char* pZone : {"",
+                              " ",
+                              "Mars/Base",
+                              "Europe/Berlin ",
+                              " Europe/Berlin",
+                              "europe/berlin",
+                              "us/eastern",
+                              "gb",
+                              "Us/Eastern",
+                              "_float",
+                              "UTC+05:00",
+                              "Europe/../Europe/Berlin",
+                              "Europe//Berlin",
+                              "/Europe/Berlin",
+                              "Europe/Berlin/",
+                              "../../etc/passwd",
+                              "/usr/share/zoneinfo/UTC",
+                              "right/Europe/Berlin",
+                              "posix/Europe/Berlin",
+                              "localtime",
+                              "posixrules",
+                              "Europe",
+                              "zone.tab",
+                              "tzdata.zi",
+                              "leapseconds",
+                              "Europe/Berlin\nX"}) {
+        clsUnknown.append(QString::fromLatin1(pZone));
+    }
+    for (const QString& strZone : clsUnknown) {
+        EXPECT_FALSE(clsData.contains(strZone)) << strZone.toStdString();
+        EXPECT_FALSE(Export::fncKnownZoneName(strZone)) << strZone.toStdString();
+        EXPECT_FALSE(Export::CalendarZone::Load(strZone, 0, 0).has_value())
+            << strZone.toStdString();
+    }
+}
+
+// The list is the first "tzdata.zi" of the folders that names a zone or a link, in any of the
+// keywords' spellings that zic takes; names that could leave the folder are not taken from it.
+// Without such a file, Qt's lists stand in, and still know no name of another form.
+TEST(CalendarZones, TheListComesFromTheDataElseFromQt)
+{
+    QTemporaryDir objEmpty;
+    QTemporaryDir objData;
+    WriteFile(objEmpty.filePath(QStringLiteral("tzdata.zi")), "# version 2099a\n");
+    WriteFile(objData.filePath(QStringLiteral("tzdata.zi")),
+              "# version 2099a\n"
+              "R d 1916 o - Jun 14 23s 1 S\n"
+              "Z Europe/Berlin 0:53:28 - LMT 1893 Ap\n"
+              "1 c CE%sT 1945 May 24 2\n"
+              "Zone\tMars/Base  0 -  MST\n"
+              "zo   Moon/Base 0 - -00\n"
+              "L Europe/Berlin Arctic/Longyearbyen\n"
+              "Link Europe/Berlin Mars/Link\n"
+              "li   Europe/Berlin  Moon/Link # a comment\n"
+              "Le 2016 Dec 31 23:59:60 + S\n"
+              "Z ../../etc/passwd 0 - X\n"
+              "L Europe/Berlin /etc/passwd\n"
+              "Z Europe/../Evil 0 - X\n");
+    const Export::ZoneNameList objList = Export::ZoneNameList::FromFolders(
+        {objEmpty.path() + u'/', QStringLiteral("/nonexistent/"), objData.path() + u'/'});
+    EXPECT_TRUE(objList.FromZoneData());
+    for (const char* pZone : {"Europe/Berlin", "Mars/Base", "Moon/Base", "Arctic/Longyearbyen",
+                              "Mars/Link", "Moon/Link"}) {
+        EXPECT_TRUE(objList.Knows(QString::fromLatin1(pZone))) << pZone;
+    }
+    for (const char* pZone : {"America/New_York", "UTC", "1", "Europe/berlin", "2016",
+                              "../../etc/passwd", "/etc/passwd", "Europe/../Evil", "d", "Jun"}) {
+        EXPECT_FALSE(objList.Knows(QString::fromLatin1(pZone))) << pZone;
+    }
+
+    const Export::ZoneNameList objQt = Export::ZoneNameList::FromFolders(
+        {objEmpty.path() + u'/', QStringLiteral("/nonexistent/")});
+    EXPECT_FALSE(objQt.FromZoneData());
+    for (const char* pZone : {"America/New_York", "Europe/Berlin", "Asia/Calcutta", "UTC"}) {
+        EXPECT_TRUE(objQt.Knows(QString::fromLatin1(pZone))) << pZone;
+    }
+    for (const char* pZone : {"", "localtime", "Mars/Base", "europe/berlin", "../../etc/passwd",
+                              "/usr/share/zoneinfo/UTC", "Europe/Berlin "}) {
+        EXPECT_FALSE(objQt.Knows(QString::fromLatin1(pZone))) << pZone;
     }
 }
 

@@ -54,17 +54,17 @@ inline QByteArray EmojiSummary()
     "END:DAYLIGHT\r\n"                            \
     "END:VTIMEZONE\r\n"
 
-// An event without a rule, place or description, last changed 2012-01-02 03:04:05 UTC.
-#define CALENDAR_PLAIN_EVENT(SUMMARY, UID, START, END) \
-    "BEGIN:VEVENT\r\n"                                 \
-    "SUMMARY:" SUMMARY                                 \
-    "\r\n"                                             \
-    "UID:" UID                                         \
-    "\r\n"                                             \
-    "DTSTAMP:20120102T030405Z\r\n"                     \
-    "DESCRIPTION:\r\n" START "\r\n" END                \
-    "\r\n"                                             \
-    "LOCATION:\r\n"                                    \
+// An event without a rule, place or description, last changed 2012-01-02 03:04:05 UTC; TIMES
+// are its DTSTART and DTEND lines, each ending with CR LF.
+#define CALENDAR_PLAIN_EVENT(SUMMARY, UID, TIMES) \
+    "BEGIN:VEVENT\r\n"                            \
+    "SUMMARY:" SUMMARY                            \
+    "\r\n"                                        \
+    "UID:" UID                                    \
+    "\r\n"                                        \
+    "DTSTAMP:20120102T030405Z\r\n"                \
+    "DESCRIPTION:\r\n" TIMES                      \
+    "LOCATION:\r\n"                               \
     "END:VEVENT\r\n"
 
 inline const QByteArray kICalendar =
@@ -138,14 +138,13 @@ inline const QByteArray kICalendar =
         "DTEND;VALUE=DATE:20010102\r\n"
         "LOCATION:\r\n"
         "END:VEVENT\r\n"
-        // 5: a zone no data knows: UTC; no Recurrence row, no rule.
+        // 5: a zone no data knows: UTC; no Recurrence row, no rule; no end stored, so none.
         "BEGIN:VEVENT\r\n"
         "SUMMARY:Old\r\n"
         "UID:uid-5\r\n"
         "DTSTAMP:@EXPORT@\r\n"
         "DESCRIPTION:x\r\n"
         "DTSTART:19280213T150640Z\r\n"
-        "DTEND:19280213T150640Z\r\n"
         "LOCATION:\r\n"
         "END:VEVENT\r\n"
         // 6
@@ -201,18 +200,18 @@ inline const QByteArray kICalendar =
         "DTEND;VALUE=DATE:20010102\r\n"
         "LOCATION:\r\n"
         "END:VEVENT\r\n"
-        // 11 to 13: wall times that come twice, a zone with a blank after it: UTC.
-        CALENDAR_PLAIN_EVENT("Fall back", "uid-11", "DTSTART:20121028T003000Z",
-                             "DTEND:20121028T013000Z")
-            CALENDAR_PLAIN_EVENT("Fall back end", "uid-12", "DTSTART:20121027T230000Z",
-                                 "DTEND:20121028T011500Z")
-                CALENDAR_PLAIN_EVENT("Blank after zone", "uid-13", "DTSTART:20010101T000000Z",
-                                     "DTEND:20010101T000000Z")
+        // 11 to 13: wall times that come twice, a zone with a blank after it: UTC. 13 ends at
+        // its start (both texts read as 0), so it has no end.
+        CALENDAR_PLAIN_EVENT("Fall back", "uid-11",
+                             "DTSTART:20121028T003000Z\r\nDTEND:20121028T013000Z\r\n")
+            CALENDAR_PLAIN_EVENT("Fall back end", "uid-12",
+                                 "DTSTART:20121027T230000Z\r\nDTEND:20121028T011500Z\r\n")
+                CALENDAR_PLAIN_EVENT("Blank after zone", "uid-13", "DTSTART:20010101T000000Z\r\n")
         // 14 and 15: all day, ending at 23:59:59 of the third day, and with its start.
-        CALENDAR_PLAIN_EVENT("Conference", "uid-14", "DTSTART;VALUE=DATE:20120501",
-                             "DTEND;VALUE=DATE:20120504")
-            CALENDAR_PLAIN_EVENT("Birthday", "uid-15", "DTSTART;VALUE=DATE:20120601",
-                                 "DTEND;VALUE=DATE:20120602")
+        CALENDAR_PLAIN_EVENT("Conference", "uid-14",
+                             "DTSTART;VALUE=DATE:20120501\r\nDTEND;VALUE=DATE:20120504\r\n")
+            CALENDAR_PLAIN_EVENT("Birthday", "uid-15",
+                                 "DTSTART;VALUE=DATE:20120601\r\nDTEND;VALUE=DATE:20120602\r\n")
         // 16: the UID keeps its tab; CR and LF become "\n"; the other control characters go.
         "BEGIN:VEVENT\r\n") +
     EmojiSummary() +
@@ -221,7 +220,6 @@ inline const QByteArray kICalendar =
         "DTSTAMP:20120102T030405Z\r\n"
         "DESCRIPTION:\r\n"
         "DTSTART:20010101T000000\r\n"
-        "DTEND:20010101T000000\r\n"
         "LOCATION:\r\n"
         "END:VEVENT\r\n"
         "END:VCALENDAR\r\n");

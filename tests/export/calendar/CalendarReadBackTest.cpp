@@ -138,6 +138,17 @@ qint64 MomentOf(const QDate& objDate, int intHour, int intMinute, const char* pZ
     return std::mktime(&objParts);
 }
 
+// The moments of a wall time on every seventh day from objFirst to before objBefore, on a clock
+// of the zone.
+QList<qint64> WeeklyMoments(QDate objFirst, const QDate& objBefore, int intHour, const char* pZone)
+{
+    QList<qint64> clsMoments;
+    for (; objFirst < objBefore; objFirst = objFirst.addDays(7)) {
+        clsMoments.append(MomentOf(objFirst, intHour, 0, pZone));
+    }
+    return clsMoments;
+}
+
 QDate DateOf(const icaltimetype& time)
 {
     return {time.year, time.month, time.day};
@@ -186,6 +197,18 @@ QStringList Errors(icalcomponent* pCalendar)
     return clsErrors;
 }
 
+// The TZIDs of the file's VTIMEZONEs, sorted.
+QStringList ZonesOf(icalcomponent* pCalendar)
+{
+    QStringList clsZones;
+    for (icalcomponent* pZone : Components(pCalendar, ICAL_VTIMEZONE_COMPONENT)) {
+        clsZones.append(Text(
+            icalproperty_get_tzid(icalcomponent_get_first_property(pZone, ICAL_TZID_PROPERTY))));
+    }
+    clsZones.sort();
+    return clsZones;
+}
+
 TEST(CalendarReadBack, LibicalReadsTheGoldenFileWholeAndWithoutErrors)
 {
     const Calendar objCalendar = GoldenCalendar();
@@ -193,13 +216,7 @@ TEST(CalendarReadBack, LibicalReadsTheGoldenFileWholeAndWithoutErrors)
     EXPECT_EQ(icalcomponent_isa(objCalendar.get()), ICAL_VCALENDAR_COMPONENT);
     EXPECT_EQ(Errors(objCalendar.get()), QStringList());
     EXPECT_EQ(Components(objCalendar.get(), ICAL_VEVENT_COMPONENT).size(), 16);
-    QStringList clsZones;
-    for (icalcomponent* pZone : Components(objCalendar.get(), ICAL_VTIMEZONE_COMPONENT)) {
-        clsZones.append(Text(
-            icalproperty_get_tzid(icalcomponent_get_first_property(pZone, ICAL_TZID_PROPERTY))));
-    }
-    clsZones.sort();
-    EXPECT_EQ(clsZones,
+    EXPECT_EQ(ZonesOf(objCalendar.get()),
               QStringList({QStringLiteral("America/New_York"), QStringLiteral("Europe/Berlin"),
                            QStringLiteral("Europe/Paris")}));
 }
@@ -232,8 +249,8 @@ TEST(CalendarReadBack, EveryEventIsThereAsStored)
         const icaltimetype end = icalcomponent_get_dtend(pEvent);
         const qint64 intStartUnix = stored.intStart + kEpoch2001;
         const qint64 intEndUnix = stored.intEnd + kEpoch2001;
-        // A timed event whose end comes before its start has none: it ends as it starts.
-        const bool blnNoEnd = !stored.blnAllDay && intEndUnix < intStartUnix;
+        // A timed event whose end is not after its start has none: it ends as it starts.
+        const bool blnNoEnd = !stored.blnAllDay && intEndUnix <= intStartUnix;
         EXPECT_EQ(icalcomponent_get_first_property(pEvent, ICAL_DTEND_PROPERTY) == nullptr,
                   blnNoEnd);
         const qint64 intTimedEndUnix = blnNoEnd ? intStartUnix : intEndUnix;
@@ -273,17 +290,18 @@ TEST(CalendarReadBack, EveryEventIsThereAsStored)
     }
 }
 
-// The starts of an event's occurrences from 2012 to 2013 as libical expands them (as time_t).
-QList<qint64> Occurrences(icalcomponent* pEvent)
+// The starts of an event's occurrences from the start of intFromYear to the start of intToYear
+// (2012 to 2013 unless told) as libical expands them (as time_t).
+QList<qint64> Occurrences(icalcomponent* pEvent, int intFromYear = 2012, int intToYear = 2014)
 {
     QList<qint64> clsStarts;
     icaltimetype from = icaltime_null_time();
-    from.year = 2012;
+    from.year = intFromYear;
     from.month = 1;
     from.day = 1;
     from.zone = icaltimezone_get_utc_timezone();
     icaltimetype to = from;
-    to.year = 2014;
+    to.year = intToYear;
     icalcomponent_foreach_recurrence(
         pEvent, from, to,
         [](icalcomponent*, icaltime_span* pSpan, void* pData) {
@@ -305,10 +323,8 @@ TEST(CalendarReadBack, RepeatingEventsExpandAsTheirRulesSay)
     ASSERT_EQ(clsEvents.size(), 16);
 
     // 1: Mondays from 2012-01-09, 09:00 in Berlin (08:00 UTC in winter, 07:00 in summer).
-    QList<qint64> clsWeekly;
-    for (QDate objDay(2012, 1, 9); objDay < QDate(2014, 1, 1); objDay = objDay.addDays(7)) {
-        clsWeekly.append(MomentOf(objDay, 9, 0, "Europe/Berlin"));
-    }
+    const QList<qint64> clsWeekly =
+        WeeklyMoments(QDate(2012, 1, 9), QDate(2014, 1, 1), 9, "Europe/Berlin");
     EXPECT_EQ(Occurrences(clsEvents.at(0)), clsWeekly);
     EXPECT_EQ(clsWeekly.at(11) - clsWeekly.at(10), 7 * kDay - 3600);  // 2012-03-25 in between
     EXPECT_EQ(clsWeekly.at(42) - clsWeekly.at(41), 7 * kDay + 3600);  // 2012-10-28
@@ -401,6 +417,240 @@ TEST(CalendarZones, VTimezoneGivesTheOffsetsOfTheZoneData)
             }
         }
         EXPECT_EQ(intFailures, 0);
+    }
+}
+
+// The iCalendar file of a calendar of the given CalendarItem rows (ROWID, summary, start_date,
+// end_date, start_tz, all_day, has_recurrences) and Recurrence rows (frequency, owner_id), after
+// a check that libical reads it without errors.
+QByteArray ExportedICalendar(const QString& strEvents, const QString& strRecurrences)
+{
+    SmsFixtures::World world;
+    world.objHost.dtnCounts.insert(CountKind::Calendar, QStringLiteral("1"));
+    world.objProfile->AddDatabase(
+        BackupDatabases::kCalendar,
+        QStringLiteral(
+            "CREATE TABLE CalendarItem (ROWID INTEGER PRIMARY KEY, summary TEXT,"
+            "  start_date INTEGER, end_date INTEGER, start_tz TEXT, all_day INTEGER,"
+            "  has_recurrences INTEGER, unique_identifier TEXT DEFAULT 'u', description TEXT,"
+            "  location_id INTEGER DEFAULT 0, last_modified INTEGER DEFAULT 0);"
+            "CREATE TABLE Recurrence (frequency INTEGER, interval INTEGER DEFAULT 1,"
+            "  count INTEGER, end_date INTEGER, owner_id INTEGER);"
+            "CREATE TABLE Location (title TEXT);"
+            "INSERT INTO CalendarItem (ROWID, summary, start_date, end_date, start_tz, all_day,"
+            "  has_recurrences) VALUES ") +
+            strEvents +
+            (strRecurrences.isEmpty()
+                 ? QStringLiteral(";")
+                 : QStringLiteral(";INSERT INTO Recurrence (frequency, owner_id) VALUES ") +
+                       strRecurrences + u';'));
+    world.AnswerFormatAndFolder(QStringLiteral("iCalendar"));
+
+    Export::fncSaveCalendar(world.objHost);
+
+    EXPECT_EQ(world.objHost.intBanners, 1);
+    const QByteArray bytFile =
+        SmsFixtures::ReadFile(world.OutputPath(QStringLiteral("Calendar_Phone.ics")));
+    const Calendar objCalendar(icalparser_parse_string(bytFile.constData()));
+    EXPECT_NE(objCalendar, nullptr);
+    if (objCalendar != nullptr) {
+        EXPECT_EQ(Errors(objCalendar.get()), QStringList());
+    }
+    return bytFile;
+}
+
+// The lines of the event of the summary strSummary that start with strStart ("DTSTART",
+// "DTEND"), each without its CR LF.
+QStringList EventLines(const QByteArray& bytFile, const QString& strSummary, QStringView strStart)
+{
+    const QString strFile = QString::fromUtf8(bytFile);
+    const qsizetype intAt = strFile.indexOf(QStringLiteral("\r\nSUMMARY:") + strSummary + u'\r');
+    EXPECT_GE(intAt, 0) << strSummary.toStdString();
+    const qsizetype intEnd = strFile.indexOf(QStringLiteral("END:VEVENT"), intAt);
+    QStringList clsLines;
+    for (const QString& strLine :
+         strFile.mid(intAt, intEnd - intAt).split(QStringLiteral("\r\n"))) {
+        if (strLine.startsWith(strStart)) {
+            clsLines.append(strLine);
+        }
+    }
+    return clsLines;
+}
+
+// Events in zones that the zone data holds as links keep their wall time, read through the
+// file's own VTIMEZONEs: a weekly 09:00 meeting in US/Eastern across both clock changes of two
+// years, a yearly 10:00 in CET once in summer time and once not, a weekly 09:00 in Asia/Istanbul
+// across the change of 2016 after which the clocks no longer went back; an all-day event in GB
+// falls on the day of GB, not the day before in UTC. The C library, with TZ set to each name,
+// says when each wall time is.
+TEST(CalendarReadBack, EventsInLinkedZonesKeepTheirWallTimes)
+{
+    const QByteArray bytFile = ExportedICalendar(
+        QStringLiteral("(1, 'Weekly', 347205600, 347209200, 'US/Eastern', 0, 1),"
+                       "(2, 'Holiday', 363913200, 363999600, 'GB', 1, 0),"
+                       "(3, 'Yearly', 354528000, 354531600, 'CET', 0, 1),"
+                       "(4, 'Istanbul', 473583600, 473587200, 'Asia/Istanbul', 0, 1)"),
+        QStringLiteral("(2, 1), (4, 3), (2, 4)"));
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("Weekly"), u"DT"),
+              QStringList({QStringLiteral("DTSTAMP:20010101T000000Z"),
+                           QStringLiteral("DTSTART;TZID=US/Eastern:20120102T090000"),
+                           QStringLiteral("DTEND;TZID=US/Eastern:20120102T100000")}));
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("Holiday"), u"DTSTART"),
+              QStringList{QStringLiteral("DTSTART;VALUE=DATE:20120714")});
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("Holiday"), u"DTEND"),
+              QStringList{QStringLiteral("DTEND;VALUE=DATE:20120715")});
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("Yearly"), u"DTSTART"),
+              QStringList{QStringLiteral("DTSTART;TZID=CET:20120327T100000")});
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("Istanbul"), u"DTSTART"),
+              QStringList{QStringLiteral("DTSTART;TZID=Asia/Istanbul:20160104T090000")});
+
+    const Calendar objCalendar(icalparser_parse_string(bytFile.constData()));
+    ASSERT_NE(objCalendar, nullptr);
+    // The all-day event names no zone of the file.
+    EXPECT_EQ(ZonesOf(objCalendar.get()),
+              QStringList({QStringLiteral("Asia/Istanbul"), QStringLiteral("CET"),
+                           QStringLiteral("US/Eastern")}));
+    const QList<icalcomponent*> clsEvents = Components(objCalendar.get(), ICAL_VEVENT_COMPONENT);
+    ASSERT_EQ(clsEvents.size(), 4);
+
+    const QList<qint64> clsWeekly =
+        WeeklyMoments(QDate(2012, 1, 2), QDate(2014, 1, 1), 9, "US/Eastern");
+    EXPECT_EQ(Occurrences(clsEvents.at(0)), clsWeekly);
+    EXPECT_EQ(clsWeekly.at(10) - clsWeekly.at(9), 7 * kDay - 3600);   // 2012-03-11 in between
+    EXPECT_EQ(clsWeekly.at(44) - clsWeekly.at(43), 7 * kDay + 3600);  // 2012-11-04
+
+    const icaltimetype holiday = icalcomponent_get_dtstart(clsEvents.at(1));
+    EXPECT_TRUE(icaltime_is_date(holiday));
+    EXPECT_EQ(DateOf(holiday), DateIn(363913200 + kEpoch2001, QStringLiteral("GB")));
+    EXPECT_EQ(DateOf(icalcomponent_get_dtend(clsEvents.at(1))), QDate(2012, 7, 15));
+
+    const QList<qint64> clsYearly = {MomentOf(QDate(2012, 3, 27), 10, 0, "CET"),
+                                     MomentOf(QDate(2013, 3, 27), 10, 0, "CET")};
+    EXPECT_EQ(clsYearly.at(1) - clsYearly.at(0), 365 * kDay + 3600);
+    EXPECT_EQ(Occurrences(clsEvents.at(2)), clsYearly);
+
+    EXPECT_EQ(Occurrences(clsEvents.at(3), 2016, 2018),
+              WeeklyMoments(QDate(2016, 1, 4), QDate(2018, 1, 1), 9, "Asia/Istanbul"));
+}
+
+// Names that the zone data does not list as they stand are written in UTC, without a VTIMEZONE:
+// other letter case, files of the data's folder that are no zone, paths and a name of 300
+// characters. "Factory", a zone of the data, is written in it.
+TEST(CalendarReadBack, ZoneNamesTheDataDoesNotListAreWrittenInUtc)
+{
+    const QString strLong = QString(1, u'A').repeated(150) + u'/' + QString(1, u'B').repeated(149);
+    const QStringList clsUnknown = {QStringLiteral("us/eastern"),
+                                    QStringLiteral("gb"),
+                                    QStringLiteral("localtime"),
+                                    QStringLiteral("posixrules"),
+                                    QStringLiteral("right/Europe/Berlin"),
+                                    QStringLiteral("posix/Europe/Berlin"),
+                                    QStringLiteral("../../../usr/share/zoneinfo/GB"),
+                                    strLong};
+    QString strEvents;
+    for (qsizetype i = 0; i < clsUnknown.size(); ++i) {
+        strEvents += QStringLiteral("(%1, 'Unknown %1', 364046400, 364050000, '%2', 0, 0), ")
+                         .arg(i)
+                         .arg(clsUnknown.at(i));
+    }
+    const QByteArray bytFile = ExportedICalendar(
+        strEvents + QStringLiteral("(100, 'Factory', 364046400, 364050000, 'Factory', 0, 0)"),
+        QString());
+
+    for (qsizetype i = 0; i < clsUnknown.size(); ++i) {
+        SCOPED_TRACE(clsUnknown.at(i).toStdString());
+        const QString strSummary = QStringLiteral("Unknown %1").arg(i);
+        EXPECT_EQ(EventLines(bytFile, strSummary, u"DTSTART"),
+                  QStringList{QStringLiteral("DTSTART:20120715T120000Z")});
+        EXPECT_EQ(EventLines(bytFile, strSummary, u"DTEND"),
+                  QStringList{QStringLiteral("DTEND:20120715T130000Z")});
+    }
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("Factory"), u"DTSTART"),
+              QStringList{QStringLiteral("DTSTART;TZID=Factory:20120715T120000")});
+    const Calendar objCalendar(icalparser_parse_string(bytFile.constData()));
+    ASSERT_NE(objCalendar, nullptr);
+    EXPECT_EQ(ZonesOf(objCalendar.get()), QStringList{QStringLiteral("Factory")});
+    EXPECT_EQ(Components(objCalendar.get(), ICAL_VEVENT_COMPONENT).size(), clsUnknown.size() + 1);
+}
+
+// A timed event has an end only when it comes after its start, as its lines show them: an end
+// that is missing, equal to the start or before it gives none (the event ends at its start), one
+// second after gives it, in every form of time. An all-day event ends at least on the day after
+// its start. Read back, no event ends at or before its start, and every event is there.
+TEST(CalendarReadBack, NoEventEndsAtOrBeforeItsStart)
+{
+    // 2012-07-15 12:00:00 UTC, 14:00 in Berlin.
+    const struct
+    {
+        const char* pSummary;
+        const char* pEnd;  // SQL
+        const char* pZone;
+        int intAllDay;
+        const char* pStart;    // the DTSTART line
+        const char* pEndLine;  // the DTEND line, or nullptr
+    } kCases[] = {
+        {"floating: no end", "NULL", "", 0, "DTSTART:20120715T120000", nullptr},
+        {"floating: empty end", "''", "_float", 0, "DTSTART:20120715T120000", nullptr},
+        {"floating: end equal", "364046400", "", 0, "DTSTART:20120715T120000", nullptr},
+        {"floating: a second", "364046401", "", 0, "DTSTART:20120715T120000",
+         "DTEND:20120715T120001"},
+        {"floating: end before", "364046399", "", 0, "DTSTART:20120715T120000", nullptr},
+        {"UTC: no end", "NULL", "Mars/Base", 0, "DTSTART:20120715T120000Z", nullptr},
+        {"UTC: end equal", "364046400", "Mars/Base", 0, "DTSTART:20120715T120000Z", nullptr},
+        {"UTC: a second", "364046401", "Mars/Base", 0, "DTSTART:20120715T120000Z",
+         "DTEND:20120715T120001Z"},
+        {"UTC: end before", "0", "Mars/Base", 0, "DTSTART:20120715T120000Z", nullptr},
+        {"zoned: no end", "NULL", "Europe/Berlin", 0, "DTSTART;TZID=Europe/Berlin:20120715T140000",
+         nullptr},
+        {"zoned: end equal", "364046400", "Europe/Berlin", 0,
+         "DTSTART;TZID=Europe/Berlin:20120715T140000", nullptr},
+        {"zoned: a second", "364046401", "Europe/Berlin", 0,
+         "DTSTART;TZID=Europe/Berlin:20120715T140000", "DTEND;TZID=Europe/Berlin:20120715T140001"},
+        {"zoned: end before", "364042800", "Europe/Berlin", 0,
+         "DTSTART;TZID=Europe/Berlin:20120715T140000", nullptr},
+        {"all day: end equal", "364046400", "_float", 1, "DTSTART;VALUE=DATE:20120715",
+         "DTEND;VALUE=DATE:20120716"},
+        {"all day: no end", "NULL", "", 1, "DTSTART;VALUE=DATE:20120715",
+         "DTEND;VALUE=DATE:20120716"},
+        {"all day: end before", "0", "GB", 1, "DTSTART;VALUE=DATE:20120715",
+         "DTEND;VALUE=DATE:20120716"},
+    };
+
+    QStringList clsRows;
+    for (const auto& test : kCases) {
+        clsRows.append(QStringLiteral("(NULL, '%1', 364046400, %2, '%3', %4, 0)")
+                           .arg(QString::fromLatin1(test.pSummary), QString::fromLatin1(test.pEnd),
+                                QString::fromLatin1(test.pZone))
+                           .arg(test.intAllDay));
+    }
+    // Both past year 9999: their lines show the same last second.
+    clsRows.append(QStringLiteral("(NULL, 'far', 9000000000000, 9000000000005, '', 0, 0)"));
+    const QByteArray bytFile = ExportedICalendar(clsRows.join(u','), QString());
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pSummary);
+        const QString strSummary = QString::fromLatin1(test.pSummary);
+        EXPECT_EQ(EventLines(bytFile, strSummary, u"DTSTART"),
+                  QStringList{QString::fromLatin1(test.pStart)});
+        EXPECT_EQ(EventLines(bytFile, strSummary, u"DTEND"),
+                  test.pEndLine != nullptr ? QStringList{QString::fromLatin1(test.pEndLine)}
+                                           : QStringList());
+    }
+    EXPECT_EQ(EventLines(bytFile, QStringLiteral("far"), u"DTEND"), QStringList());
+
+    const Calendar objCalendar(icalparser_parse_string(bytFile.constData()));
+    ASSERT_NE(objCalendar, nullptr);
+    const QList<icalcomponent*> clsEvents = Components(objCalendar.get(), ICAL_VEVENT_COMPONENT);
+    EXPECT_EQ(clsEvents.size(), std::size(kCases) + 1);
+    for (icalcomponent* pEvent : clsEvents) {
+        SCOPED_TRACE(Text(icalcomponent_get_summary(pEvent)).toStdString());
+        if (icalcomponent_get_first_property(pEvent, ICAL_DTEND_PROPERTY) == nullptr) {
+            continue;
+        }
+        const icaltimetype start = icalcomponent_get_dtstart(pEvent);
+        const icaltimetype end = icalcomponent_get_dtend(pEvent);
+        EXPECT_GT(icaltime_as_timet_with_zone(end, end.zone),
+                  icaltime_as_timet_with_zone(start, start.zone));
     }
 }
 

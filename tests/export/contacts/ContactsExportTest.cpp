@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 #include <functional>
 
@@ -26,8 +28,9 @@ using SmsFixtures::WriteFile;
 // 150 times "é": 300 bytes of UTF-8.
 const QString kLongName = QString(150, QChar(0xE9));
 
-// A card written out from the documented form: the nineteen lines of a contact without any value,
-// with the lines given (numbered from 1) replaced; UTF-8, each line ending in CR LF.
+// A card written out from the documented form: the twenty lines of a contact without any value,
+// with the lines given (numbered from 1) replaced; UTF-8, each line ending in CR LF. Line 19, its
+// UID, is always given.
 QByteArray Card(std::initializer_list<std::pair<int, QString>> clsChanges)
 {
     QStringList clsLines = {
@@ -49,6 +52,7 @@ QByteArray Card(std::initializer_list<std::pair<int, QString>> clsChanges)
         QStringLiteral("EMAIL;TYPE=INTERNET:"),
         QStringLiteral("URL:"),
         QStringLiteral("NOTE;CHARSET=utf-8:"),
+        QStringLiteral("UID:"),
         QStringLiteral("END:VCARD"),
     };
     for (const auto& [intLine, strLine] : clsChanges) {
@@ -57,8 +61,23 @@ QByteArray Card(std::initializer_list<std::pair<int, QString>> clsChanges)
     return (clsLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// The UID line of the contact of a ROWID from 1 to 8 in an address book that keeps no identifiers
+// of its own, exported from the profile folder "0123456789abcdef": the UUID of version 5 (RFC
+// 4122, worked out with Python's uuid module) in the namespace
+// 89ce3a93-0b9f-4ad3-9c48-9e58fa858746 of the folder's name, "/" and the ROWID.
+QString UidLine(int intRowId)
+{
+    static const char* const kUids[] = {
+        "adf1ac7c-5957-5703-9211-837192277c31", "2e00ab54-352f-5109-9914-1f9a224cecc0",
+        "bce2ee21-5e47-5356-998f-03fa5679d078", "99a5fd65-ab43-5957-8b1d-3e96b44157b1",
+        "bd71aeef-f7af-5df1-a741-732361871898", "68db8479-0915-5c88-b8e4-1a27352061c0",
+        "da1dc0dd-1cb7-556f-8b08-d318bef21e35", "743b65e3-1757-54bb-8a98-98ac7fb7a190"};
+    return QStringLiteral("UID:") + QString::fromLatin1(kUids[intRowId - 1]);
+}
+
 // The cards of the eight contacts of ContactsFixtures::kAddressBook. Values are escaped by hand:
-// "\;", "\,", "\\" and "\n" for a line break; the street is one line.
+// "\;", "\,", "\\" and "\n" for a line break; the street is one line; the UIDs are those of
+// UidLine.
 const QByteArray kAnnCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:Ann Lee")},
     {4, QStringLiteral("N;CHARSET=utf-8:Lee;Ann;Q;Dr.;Jr.")},
@@ -76,8 +95,10 @@ const QByteArray kAnnCard = Card({
     {16, QStringLiteral("EMAIL;TYPE=INTERNET:ann@other.example")},
     {17, QStringLiteral("URL:http://twitter.com/ann")},
     {18, QStringLiteral("NOTE;CHARSET=utf-8:Line one\\nEND:VCARD\\nTEL:555-0199")},
+    {19, UidLine(1)},
 });
-const QByteArray kCompanyCard = Card({{6, QStringLiteral("ORG;CHARSET=utf-8:Acme Corp")}});
+const QByteArray kCompanyCard =
+    Card({{6, QStringLiteral("ORG;CHARSET=utf-8:Acme Corp")}, {19, UidLine(2)}});
 const QByteArray kFirstBobCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:Bob Smith")},
     {4, QStringLiteral("N;CHARSET=utf-8:Smith;Bob;;;")},
@@ -86,6 +107,7 @@ const QByteArray kFirstBobCard = Card({
     {12, QStringLiteral("TEL;TYPE=CELL:555\\,0300")},
     {15, QStringLiteral("EMAIL;TYPE=WORK:bob@work.example")},
     {18, QStringLiteral("NOTE;CHARSET=utf-8:He said \"hi\"\\, twice")},
+    {19, UidLine(3)},
 });
 const QByteArray kSecondBobCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:Bob Smith")},
@@ -93,10 +115,12 @@ const QByteArray kSecondBobCard = Card({
     {5, QStringLiteral("NICKNAME;CHARSET=utf-8:=3D\U0001F600")},
     {7, QStringLiteral("TITLE;CHARSET=utf-8:a\\\\b")},
     {8, QStringLiteral("BDAY:2001-06-30")},
+    {19, UidLine(4)},
 });
 const QByteArray kSlashCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:a/b ..")},
     {4, QStringLiteral("N;CHARSET=utf-8:..;a/b;;;")},
+    {19, UidLine(5)},
 });
 // Its long lines folded at 75 octets: "é" is two of them, a continuation starts with a blank.
 const QByteArray kLongCard = Card({
@@ -110,16 +134,19 @@ const QByteArray kLongCard = Card({
             kLongName.mid(65, 37) + QStringLiteral("\r\n ") + kLongName.mid(102, 37) +
             QStringLiteral("\r\n ") + kLongName.mid(139) + QStringLiteral(";;;")},
     {8, QStringLiteral("BDAY:2001-01-01")},
+    {19, UidLine(6)},
 });
 const QByteArray kSpacesCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:    ")},
     {4, QStringLiteral("N;CHARSET=utf-8: ;  ;;;")},
     {8, QStringLiteral("BDAY:1970-01-01")},
+    {19, UidLine(7)},
 });
 const QByteArray kThirdBobCard = Card({
     {3, QStringLiteral("FN;CHARSET=utf-8:bob SMITH")},
     {4, QStringLiteral("N;CHARSET=utf-8:SMITH;bob;;;")},
     {8, QStringLiteral("BDAY:2000-12-31")},
+    {19, UidLine(8)},
 });
 
 // The files of the folder export, in the contacts' order, with the card each holds.
@@ -346,6 +373,113 @@ TEST(ContactsExport, WritesOneCardFilePerContact)
     EXPECT_FALSE(world.objHost.blnProgressVisible);
 }
 
+// A vCard text value as a reader gives it back: "\n" (or "\N") a line break, "\x" the character
+// x.
+QString Unescaped(const QString& strValue)
+{
+    QString strOut;
+    for (qsizetype i = 0; i < strValue.size(); ++i) {
+        if (strValue.at(i) == u'\\' && i + 1 < strValue.size()) {
+            const QChar chrNext = strValue.at(++i);
+            strOut += chrNext == u'n' || chrNext == u'N' ? QChar(u'\n') : chrNext;
+        } else {
+            strOut += strValue.at(i);
+        }
+    }
+    return strOut;
+}
+
+// The UID of each card of a vCard text, unfolded and read back, by the card's note; each card
+// must hold exactly one UID line.
+QMap<QString, QString> UidsByNote(const QByteArray& bytCards)
+{
+    QMap<QString, QString> dtnUids;
+    const QString strCards =
+        QString::fromUtf8(bytCards).replace(QStringLiteral("\r\n "), QString());
+    for (const QString& strCard :
+         strCards.split(QStringLiteral("END:VCARD\r\n"), Qt::SkipEmptyParts)) {
+        QStringList clsUids;
+        QString strNote;
+        for (const QString& strLine : strCard.split(QStringLiteral("\r\n"))) {
+            if (strLine.startsWith(QStringLiteral("UID:"))) {
+                clsUids.append(Unescaped(strLine.mid(4)));
+            } else if (strLine.startsWith(QStringLiteral("NOTE;CHARSET=utf-8:"))) {
+                strNote = strLine.mid(19);
+            }
+        }
+        EXPECT_EQ(clsUids.size(), 1) << strCard.toStdString();
+        EXPECT_FALSE(dtnUids.contains(strNote)) << strNote.toStdString();
+        dtnUids.insert(strNote, clsUids.value(0));
+    }
+    return dtnUids;
+}
+
+// Every card carries one UID, no two alike: the identifier the address book keeps for the
+// contact, or, where it keeps none, an empty one or one an earlier contact has (after escaping),
+// a UUID of the profile folder's name and the ROWID (UidLine; numbered on where that UUID is
+// taken already). Contacts without names and two of one name are told apart. The single file,
+// the folder of cards and a second export give each contact the same UID.
+TEST(ContactsExport, EveryCardHasOneUidOfItsOwnInEveryExport)
+{
+    World world;
+    world.AddressBook(
+        ContactsFixtures::kSchema +
+        QStringLiteral("ALTER TABLE ABPerson ADD COLUMN guid TEXT;"
+                       "INSERT INTO ABPerson (ROWID, First, Last, Note, guid) VALUES"
+                       "  (1, 'Ann', 'Lee', 'row 1', 'A1B2C3D4-0001'),"
+                       "  (2, NULL, NULL, 'row 2', ''),"
+                       "  (3, 'Bob', 'Smith', 'row 3', NULL),"
+                       "  (4, 'Bob', 'Smith', 'row 4', 'SHARED'),"
+                       "  (5, NULL, NULL, 'row 5', 'SHARED'),"
+                       "  (6, 'Cy', NULL, 'row 6', 'da1dc0dd-1cb7-556f-8b08-d318bef21e35'),"
+                       "  (7, 'Di', NULL, 'row 7', NULL),"
+                       "  (8, 'Ed', NULL, 'row 8', 'semi;colon,back\\slash'),"
+                       "  (9, 'Flo', NULL, 'row 9', 'ctl' || char(1)),"
+                       "  (10, 'Gus', NULL, 'row 10', 'ctl'),"
+                       "  (11, 'Hal', NULL, 'row 11', 'line' || char(10) || 'break');"));
+    // Worked out with Python's uuid module as UidLine's are; "/7/2" and "/10" for the UUID of
+    // row 7 and the "ctl" that row 9 took before them.
+    const QMap<QString, QString> dtnExpected = {
+        {QStringLiteral("row 1"), QStringLiteral("A1B2C3D4-0001")},
+        {QStringLiteral("row 2"), UidLine(2).mid(4)},
+        {QStringLiteral("row 3"), UidLine(3).mid(4)},
+        {QStringLiteral("row 4"), QStringLiteral("SHARED")},
+        {QStringLiteral("row 5"), UidLine(5).mid(4)},
+        {QStringLiteral("row 6"), UidLine(7).mid(4)},
+        {QStringLiteral("row 7"), QStringLiteral("9f8d7504-09ad-5736-9e14-71d4b18e9e40")},
+        {QStringLiteral("row 8"), QStringLiteral("semi;colon,back\\slash")},
+        {QStringLiteral("row 9"), QStringLiteral("ctl")},
+        {QStringLiteral("row 10"), QStringLiteral("9a3dfcce-1206-554e-9e3b-96f444ec90dd")},
+        {QStringLiteral("row 11"), QStringLiteral("line\nbreak")},
+    };
+
+    const QList<QString> clsUids = dtnExpected.values();
+    EXPECT_EQ(QSet<QString>(clsUids.cbegin(), clsUids.cend()).size(), dtnExpected.size());
+
+    world.AnswerFormatAndFolder(QStringLiteral("VCard"));
+    Export::fncSaveContacts(world.objHost);
+    const QString strFile = world.OutputPath(QStringLiteral("Contacts_Phone.vcf"));
+    const QByteArray bytFile = ReadFile(strFile);
+    EXPECT_EQ(UidsByNote(bytFile), dtnExpected);
+    EXPECT_TRUE(bytFile.contains("\r\nUID:semi\\;colon\\,back\\\\slash\r\n"));
+
+    world.AnswerFormatAndFolder(QStringLiteral("VCards"));
+    Export::fncSaveContacts(world.objHost);
+    const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
+    QByteArray bytFolder;
+    for (const QString& strName : Entries(strFolder)) {
+        bytFolder += ReadFile(strFolder + u'/' + strName);
+    }
+    EXPECT_EQ(Entries(strFolder).size(), 11);
+    EXPECT_EQ(UidsByNote(bytFolder), dtnExpected);
+
+    world.AnswerFormatAndFolder(QStringLiteral("VCard"));
+    world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
+    Export::fncSaveContacts(world.objHost);
+    EXPECT_EQ(ReadFile(strFile), bytFile);
+    EXPECT_EQ(world.objHost.intBanners, 3);
+}
+
 // A name cut to fit a file name keeps whole characters (here of four bytes each), also when
 // " (2)" follows.
 TEST(ContactsExport, LongNamesAreCutAtWholeCharacters)
@@ -506,7 +640,8 @@ TEST(ContactsExport, MissingValueTablesGiveEmptyValues)
     };
 
     const QByteArray bytBob = Card({{3, QStringLiteral("FN;CHARSET=utf-8:Bob ")},
-                                    {4, QStringLiteral("N;CHARSET=utf-8:;Bob;;;")}});
+                                    {4, QStringLiteral("N;CHARSET=utf-8:;Bob;;;")},
+                                    {19, UidLine(2)}});
 
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.pCase);
@@ -525,7 +660,8 @@ TEST(ContactsExport, MissingValueTablesGiveEmptyValues)
             std::string(test.pCase) == "ABPerson alone" ? QString() : QStringLiteral("+1 555 0101");
         const QByteArray bytExpected = Card({{3, QStringLiteral("FN;CHARSET=utf-8:Ann Lee")},
                                              {4, QStringLiteral("N;CHARSET=utf-8:Lee;Ann;;;")},
-                                             {12, QStringLiteral("TEL;TYPE=CELL:") + strMobile}}) +
+                                             {12, QStringLiteral("TEL;TYPE=CELL:") + strMobile},
+                                             {19, UidLine(1)}}) +
                                        bytBob;
         EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("Contacts_Phone.vcf"))), bytExpected);
         EXPECT_EQ(world.objHost.intBanners, 1);
