@@ -15,6 +15,14 @@ const QString kMultiValuesSql = QStringLiteral(
     "select property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
     "label, value from ABMultiValue where record_id = ?");
 
+// The same for every contact, in the order of record_id: the address book's index on it gives the
+// rows of each contact in the order of their query.
+const QString kMultiValuesWholeSql =
+    QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("record_id"), LookupKey::Integer) +
+    QStringLiteral(
+        ", property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
+        "label, value from ABMultiValue order by record_id");
+
 // Every entry of the contact's multi-values (the parts of an address, of a social profile...)
 // with its key's name in lower case, and its value as stored and in lower case.
 const QString kEntriesSql = QStringLiteral(
@@ -22,7 +30,32 @@ const QString kEntriesSql = QStringLiteral(
     "ABMultiValueEntry.key)) as key, value, lower(value) as lowered from ABMultiValueEntry  where "
     "parent_id in (select ROWID from ABMultiValue where record_id = ?)");
 
+// The same for every contact, joined with the multi-values the entries belong to, in the order of
+// the contact, then of the multi-value (as the contact's query gives them).
+const QString kEntriesWholeSql =
+    QStringLiteral("select ") +
+    fncLookupKeySql(QStringLiteral("ABMultiValue.record_id"), LookupKey::Integer) +
+    QStringLiteral(
+        ", ABMultiValueEntry.parent_id as parent_id, lower((select value from "
+        "ABMultiValueEntryKey where ROWID = ABMultiValueEntry.key)) as key, "
+        "ABMultiValueEntry.value as value, lower(ABMultiValueEntry.value) as lowered from "
+        "ABMultiValueEntry join ABMultiValue on ABMultiValueEntry.parent_id = ABMultiValue.ROWID "
+        "order by ABMultiValue.record_id, ABMultiValueEntry.parent_id");
+
 }  // namespace
+
+ContactLookups::ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures)
+    : objDatabase(objDatabase),
+      objFailures(objFailures),
+      objMultiValues{
+          kMultiValuesSql,
+          kMultiValuesWholeSql,
+          {QStringLiteral("property"), QStringLiteral("label"), QStringLiteral("value")}},
+      objEntries{kEntriesSql,
+                 kEntriesWholeSql,
+                 {QStringLiteral("parent_id"), QStringLiteral("key"), QStringLiteral("value"),
+                  QStringLiteral("lowered")}}
+{}
 
 void ContactLookups::Report(const Status& status) const
 {
@@ -31,12 +64,19 @@ void ContactLookups::Report(const Status& status) const
     }
 }
 
-RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64 intContact)
+void ContactLookups::ReportTooMany() const
+{
+    Report(Status::Unsupported(
+        QStringLiteral("The address book gives more than %1 values for one contact.")
+            .arg(kMostValuesPerContact)));
+}
+
+RecordCursor* ContactLookups::Run(Query& objQuery, qint64 intContact)
 {
     if (!objQuery.blnTried) {
         objQuery.blnTried = true;
         // Compiled with NULL, which matches nothing, so the first run costs nothing.
-        objQuery.objCursor = objDatabase.SQLSelect(strSql, {QVariant()});
+        objQuery.objCursor = objDatabase.SQLSelect(objQuery.strSql, {QVariant()});
         // A table or column the address book lacks means no such values; anything else failed.
         if (!objQuery.objCursor.has_value() &&
             objDatabase.status().code() != Status::Code::Unsupported) {
@@ -55,22 +95,46 @@ RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64
 }
 
 template <typename Row>
-void ContactLookups::ReadRows(Query& objQuery, const QString& strSql, qint64 intContact,
-                              QList<Row>& clsRows,
-                              const std::function<Row(const RecordCursor&)>& fncRow)
+void ContactLookups::ReadRows(Query& objQuery, qint64 intContact, QList<Row>& clsRows,
+                              const std::function<Row(const LookupTable::Row&)>& fncRow)
 {
-    RecordCursor* objCursor = Run(objQuery, strSql, intContact);
+    if (!objQuery.blnWholeTried) {
+        objQuery.blnWholeTried = true;
+        Status status;
+        objQuery.objWhole =
+            LookupTable::Read(objDatabase, objQuery.strWholeSql, objQuery.clsColumns, &status);
+        if (status.code() == Status::Code::Cancelled) {
+            Report(status);
+            return;
+        }
+    }
+    if (objQuery.objWhole.has_value()) {
+        const QList<LookupTable::Row>& clsFound = objQuery.objWhole->Rows(intContact);
+        for (const LookupTable::Row& row : clsFound) {
+            if (clsRows.size() >= kMostValuesPerContact) {
+                ReportTooMany();
+                return;
+            }
+            clsRows.append(fncRow(row));
+        }
+        return;
+    }
+    RecordCursor* objCursor = Run(objQuery, intContact);
     if (objCursor == nullptr) {
         return;
     }
+    const int intColumns = static_cast<int>(objQuery.clsColumns.size());
+    LookupTable::Row fields;
     for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
         if (clsRows.size() >= kMostValuesPerContact) {
-            Report(Status::Unsupported(
-                QStringLiteral("The address book gives more than %1 values for one contact.")
-                    .arg(kMostValuesPerContact)));
+            ReportTooMany();
             return;
         }
-        clsRows.append(fncRow(*objCursor));
+        fields.clear();
+        for (int i = 0; i < intColumns; ++i) {
+            fields.append(objCursor->FieldAt(i));
+        }
+        clsRows.append(fncRow(fields));
     }
     Report(objCursor->status());
 }
@@ -87,17 +151,16 @@ void ContactLookups::LoadContact(std::optional<qint64> intContact)
     if (!intContact.has_value()) {
         return;
     }
+    // The fields of the columns, in the order of Query::clsColumns.
     ReadRows<MultiValue>(
-        objMultiValues, kMultiValuesSql, *intContact, clsMultiValues,
-        [](const RecordCursor& objCursor) {
-            // The columns of the query, in its order.
-            return MultiValue{objCursor.IntegerAt(0), objCursor.StringAt(1), objCursor.StringAt(2)};
+        objMultiValues, *intContact, clsMultiValues, [](const LookupTable::Row& fields) {
+            return MultiValue{fields.at(0).IntegerValue(), fields.at(1).StringValue(),
+                              fields.at(2).StringValue()};
         });
-    ReadRows<Entry>(objEntries, kEntriesSql, *intContact, clsEntries,
-                    [](const RecordCursor& objCursor) {
-                        return Entry{objCursor.IntegerAt(0), objCursor.StringAt(1),
-                                     objCursor.StringAt(2), objCursor.StringAt(3)};
-                    });
+    ReadRows<Entry>(objEntries, *intContact, clsEntries, [](const LookupTable::Row& fields) {
+        return Entry{fields.at(0).IntegerValue(), fields.at(1).StringValue(),
+                     fields.at(2).StringValue(), fields.at(3).StringValue()};
+    });
 }
 
 QString ContactLookups::EntryOf(qint64 intParent, const QString& strKey) const
