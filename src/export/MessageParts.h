@@ -5,8 +5,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+#include "export/LookupTable.h"
 #include "export/MessageExport.h"
 #include "export/MessagePage.h"
 #include "export/OutputNames.h"
@@ -96,12 +98,18 @@ class MessagePartLookups
                                            const QString&, const OutputFolder&,
                                            MessagePartLookups&);
 
-    // A lookup run for each message: the keys of the messages that have rows in its table are
-    // read once, to pass over the others without a query; when that read fails, or the table
-    // holds more keys than is worth keeping, every message is looked up. The lookup is compiled
-    // for the first message and run again with the next one's key afterwards.
+    // A lookup made for each message. Its table is read whole once (LookupTable), in the order
+    // of "message_id" (through the database's index on it when it has one), and each message
+    // takes its rows from there: without that index a query per message would read the whole
+    // table each time. When the table cannot be read whole, the lookup runs per message: the keys
+    // of the messages that have rows in its table are read once, to pass over the others without
+    // a query; when that read fails, or the table holds more keys than is worth keeping, every
+    // message is looked up. The lookup is then compiled for the first message and run again with
+    // the next one's key afterwards.
     struct Lookup
     {
+        bool blnWholeTried = false;
+        std::optional<LookupTable> objWhole;
         bool blnKeysRead = false;
         bool blnKeysKnown = false;  // clsKeys holds the key of every message that has rows
         bool blnMissing = false;    // a table or column is missing: the messages have no parts
@@ -110,13 +118,29 @@ class MessagePartLookups
         QList<int> clsColumns;  // the indexes of the columns the writer reads, in its order
     };
 
-    // Runs the lookup strSql for the message strMessageKey (bound as a whole number), on the
-    // first row of its result; nullptr when the key is no whole number, when the message has no
-    // rows, when the lookup's table or one of clsColumns is missing (then it is never tried
-    // again), or when the lookup fails (reported to the failures).
-    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql,
-                      const QString& strSql, const QStringList& clsColumns,
-                      const QString& strMessageKey);
+    // The statements of a lookup: the keys of the messages that have rows, the rows of one
+    // message (its key bound), and the whole table (the key in its first column, fncLookupKeySql).
+    struct LookupSql
+    {
+        const QString& strKeys;
+        const QString& strRows;
+        const QString& strWhole;
+    };
+
+    // Calls fncRow with the fields of clsColumns of each row of the message strMessageKey (bound
+    // as a whole number), in the order of its lookup: from the table read whole when it could be,
+    // or else from Run. Nothing when the key is no whole number, when the message has no rows or
+    // when the lookup's table or one of clsColumns is missing; a lookup that fails is reported to
+    // the failures, and the rows read before the failure count.
+    void ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
+                    const QStringList& clsColumns, const QString& strMessageKey,
+                    const std::function<void(const LookupTable::Row&)>& fncRow);
+
+    // Runs the lookup sql.strRows for the message intKey, on the first row of its result; nullptr
+    // when the message has no rows, when the lookup's table or one of clsColumns is missing (then
+    // it is never tried again), or when the lookup fails (reported to the failures).
+    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
+                      const QStringList& clsColumns, qint64 intKey);
 
     // Reads the keys of strKeysSql into lookup.clsKeys.
     void ReadKeys(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql);
