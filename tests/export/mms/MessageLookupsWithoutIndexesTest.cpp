@@ -40,22 +40,6 @@ std::string OldSchema(int intMessages)
            "  ORDER BY i DESC, part;";
 }
 
-// The stored pictures of OldSchema's messages, and what each message links to.
-Links AddOldSchemaFiles(World& world, int intMessages)
-{
-    Links dtnLinks;
-    for (int i = 1; i <= intMessages; ++i) {
-        const QByteArray bytContent = "picture of message " + QByteArray::number(i);
-        world.objProfile->AddFile("MediaDomain",
-                                  "Library/SMS/Parts/" + QByteArray::number(i % 16) + '/' +
-                                      QByteArray::number(i) + "-2.jpg",
-                                  bytContent);
-        dtnLinks.insert(QStringLiteral("msg#%1#").arg(i), {bytContent});
-    }
-    world.LoadManifest();
-    return dtnLinks;
-}
-
 // Thousands of messages whose files lie in a table without an index on message_id: the page
 // links every message's files, in order, and the export's work on the database is a small share
 // of its budget (a lookup per message reading the whole table would take a third of it or more).
@@ -82,7 +66,7 @@ TEST(MessageLookupsWithoutIndexes, EveryMessageLinksItsFiles)
         } else {
             intOSVersionMajor = 5;
             world.Messages(OldSchema(kMms).c_str());
-            dtnAll = AddOldSchemaFiles(world, kMms);
+            dtnAll = MessagePages::AddNumberedPartFiles(world, kMms);
         }
         world.objDialogs.AnswerFolder(world.objOutput.path());
 
