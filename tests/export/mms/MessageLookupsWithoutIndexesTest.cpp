@@ -42,7 +42,7 @@ std::string OldSchema(int intMessages)
 
 // Thousands of messages whose files lie in a table without an index on message_id: the page
 // links every message's files, in order, and the export's work on the database is a small share
-// of its budget (a lookup per message reading the whole table would take a third of it or more).
+// of its budget (a lookup per message reading the whole table would take a fifth of it).
 TEST(MessageLookupsWithoutIndexes, EveryMessageLinksItsFiles)
 {
     constexpr int kMms = 1000;
