@@ -215,11 +215,12 @@ QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCo
 
 MessagePartLookups::MessagePartLookups(const QString& strProfilePath,
                                        const QList<ClsData>& clsRecords, ExportHost& objHost,
-                                       LookupFailures& objFailures)
+                                       LookupFailures& objFailures, NewFiles& objNewFiles)
     : strProfilePath(strProfilePath),
       objIndex(clsRecords),
       objHost(objHost),
-      objFailures(objFailures)
+      objFailures(objFailures),
+      objNewFiles(objNewFiles)
 {}
 
 Status MessagePartLookups::CopyStatus() const
@@ -228,11 +229,10 @@ Status MessagePartLookups::CopyStatus() const
         return Status::OK();
     }
     return Status::IoError(
-        QStringLiteral(
-            "%1 of %2 files of the messages could not be copied into the data folder.\n%3")
+        QStringLiteral("%1 of the %2 files of its messages could not be copied into %3.\n%4")
             .arg(intFailed)
             .arg(dtnCopied.size())
-            .arg(strFirstFailure));
+            .arg(strDataFolderPath, strFirstFailure));
 }
 
 void MessagePartLookups::ReadKeys(Lookup& lookup, SqlDatabase& objDatabase,
@@ -385,6 +385,9 @@ std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>&
                 });
             if (!blnSameThere) {
                 status = fncCopyOpenFileInto(*objFile, objDataFolder, strName);
+                if (status.ok()) {
+                    objNewFiles.Add(objDataFolder, strName);
+                }
             }
             if (status.ok()) {
                 strCopy = strName;
@@ -393,6 +396,7 @@ std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>&
         if (!status.ok()) {
             if (intFailed == 0) {
                 strFirstFailure = status.message();
+                strDataFolderPath = objDataFolder.Item().NativePath();
             }
             ++intFailed;
         }
@@ -490,7 +494,8 @@ void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, q
                             enuSource](const ExportRows& rows) -> MessageRowWriter {
         const ClsBackupProfile* objProfile = objHost.SelectedProfile();
         objLookups->emplace(objProfile != nullptr ? objProfile->strPath() : QString(),
-                            objHost.Manifest().clsData, rows.objHost, rows.objLookupFailures);
+                            objHost.Manifest().clsData, rows.objHost, rows.objLookupFailures,
+                            rows.objNewFiles);
         const int intKeyColumn = rows.objCursor.ColumnIndex(QStringLiteral("ROWID"));
         return [objLookups, enuDirection, enuSource, intKeyColumn](const MessageRowContext& ctx) {
             ctx.objWriter.WriteBytes(fncMessageRowStart(enuDirection, ctx.objRow.strDateTime,

@@ -11,6 +11,7 @@
 #include "export/LookupTable.h"
 #include "export/MessageExport.h"
 #include "export/MessagePage.h"
+#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/FileItem.h"
@@ -77,18 +78,21 @@ QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCo
 // What the part and attachment writers of one export share: the manifest index, the profile
 // folder, the lookups on the messages database (compiled on first use and run again for every
 // message), the names of the copies and the account of them. Lives as long as the export's rows
-// are written; the database given to the writers must stay connected meanwhile, and objHost and
-// objFailures must outlive the object.
+// are written; the database given to the writers must stay connected meanwhile, and objHost,
+// objFailures and objNewFiles must outlive the object.
 class MessagePartLookups
 {
   public:
     // strProfilePath is the profile folder's path, ending with "/". The window is given a turn
-    // through objHost after every copy; lookups that fail are reported to objFailures.
+    // through objHost after every copy; lookups that fail are reported to objFailures; every copy
+    // made under a name that nothing held is noted in objNewFiles.
     MessagePartLookups(const QString& strProfilePath, const QList<ClsData>& clsRecords,
-                       ExportHost& objHost, LookupFailures& objFailures);
+                       ExportHost& objHost, LookupFailures& objFailures, NewFiles& objNewFiles);
 
-    // Ok when every copy that was tried landed; otherwise IoError naming how many copies into
-    // the data folder failed and the first reason.
+    // Ok when every copy that was tried landed; otherwise IoError whose message says how many of
+    // the files of the messages could not be copied into the data folder, and the first reason:
+    // "2 of the 9 files of its messages could not be copied into <folder>.", a line break, the
+    // reason.
     Status CopyStatus() const;
 
   private:
@@ -165,12 +169,14 @@ class MessagePartLookups
     MessageFileIndex objIndex;
     ExportHost& objHost;
     LookupFailures& objFailures;
+    NewFiles& objNewFiles;
     Lookup objPieces;
     Lookup objAttachments;
     OutputNames objNames;
     QHash<QString, std::optional<QString>> dtnCopied;  // name from the database -> the copy's name
     int intFailed = 0;
     QString strFirstFailure;
+    QString strDataFolderPath;  // the data folder's full path, once a copy was tried
 };
 
 // Writes the parts of one MMS of the old messages schema into its open message cell, in the order
