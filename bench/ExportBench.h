@@ -231,12 +231,13 @@ inline bool RunExport(FakeExportHost& objHost, const std::function<void(ExportHo
            objHost.intBanners > intBanners;
 }
 
-// Sets the counters of the database work of the export run last (the connection released last):
-// the steps it took (work_steps), its connection's budget (work_budget) and the share of the
-// budget it used, in percent (work_share_pct).
-inline void SetWorkCounters(benchmark::State& state)
+// Sets the counters of the database work objWork of an export (by default that of the export
+// run last, whose connection was released last): the steps it took (work_steps), its
+// connection's budget (work_budget) and the share of the budget it used, in percent
+// (work_share_pct).
+inline void SetWorkCounters(benchmark::State& state,
+                            const SqlDatabase::WorkUse& objWork = SqlDatabase::LastWork())
 {
-    const SqlDatabase::WorkUse objWork = SqlDatabase::LastWork();
     if (objWork.intBudget == 0) {
         return;
     }
