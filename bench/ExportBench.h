@@ -178,6 +178,33 @@ inline void SetRatioCounters(benchmark::State& state, double dblExport, double d
     }
 }
 
+// Each iteration runs fncExport and fncOther (each gives the seconds it took, or -1 when it
+// failed) in turns (RunInTurns); the iteration's time is fncExport's. The counters give both
+// means (export_ms and pOther, a name ending in "_ms") and their ratio. A run that failed ends the
+// benchmark with pFault.
+inline void TimeTwoInTurns(benchmark::State& state, const std::function<double()>& fncExport,
+                           const std::function<double()>& fncOther, const char* pOther,
+                           const char* pFault)
+{
+    double dblExport = 0;
+    double dblOther = 0;
+    int intTurn = 0;
+    for (auto _ : state) {
+        double dblExportThis = -1;
+        double dblOtherThis = -1;
+        RunInTurns(intTurn++,
+                   {[&] { dblExportThis = fncExport(); }, [&] { dblOtherThis = fncOther(); }});
+        if (dblExportThis < 0 || dblOtherThis < 0) {
+            state.SkipWithError(pFault);
+            break;
+        }
+        state.SetIterationTime(dblExportThis);
+        dblExport += dblExportThis;
+        dblOther += dblOtherThis;
+    }
+    SetRatioCounters(state, dblExport, dblOther, pOther);
+}
+
 // Each iteration empties strExportFolder and strCpFolder, then runs fncExport into strExportFolder
 // (its seconds, or -1 when it failed) and "cp -r strSource strCpFolder" in turns (RunInTurns);
 // fncFault then names what they left wrong, or gives nullptr. The iteration's time is the

@@ -274,29 +274,16 @@ void WithoutIndexes(benchmark::State& state, const QString& strFormat)
     const Place& objWith = OnDisk();
     FakeExportHost objHostWithout = Host(objWithout);
     FakeExportHost objHostWith = Host(objWith);
-    double dblWithout = 0;
-    double dblWith = 0;
     SqlDatabase::WorkUse objWork;
-    int intTurn = 0;
-    for (auto _ : state) {
-        double dblWithoutThis = -1;
-        double dblWithThis = -1;
-        ExportBench::RunInTurns(
-            intTurn++,
-            {[&] {
-                 dblWithoutThis = TimedExport(objHostWithout, strFormat, objWithout.strOutput);
-                 objWork = SqlDatabase::LastWork();
-             },
-             [&] { dblWithThis = TimedExport(objHostWith, strFormat, objWith.strOutput); }});
-        if (dblWithoutThis < 0 || dblWithThis < 0) {
-            state.SkipWithError("the export failed");
-            break;
-        }
-        state.SetIterationTime(dblWithoutThis);
-        dblWithout += dblWithoutThis;
-        dblWith += dblWithThis;
-    }
-    ExportBench::SetRatioCounters(state, dblWithout, dblWith, "indexed_ms");
+    ExportBench::TimeTwoInTurns(
+        state,
+        [&] {
+            const double dblSeconds = TimedExport(objHostWithout, strFormat, objWithout.strOutput);
+            objWork = SqlDatabase::LastWork();
+            return dblSeconds;
+        },
+        [&] { return TimedExport(objHostWith, strFormat, objWith.strOutput); }, "indexed_ms",
+        "the export failed");
     ExportBench::SetWorkCounters(state, objWork);
 }
 
