@@ -16,13 +16,6 @@ constexpr qint64 kLeastBytesPerRow = 8;
 // case).
 constexpr qint64 kMostCharactersPerByte = 4;
 
-Status TooLarge()
-{
-    return Status::Unsupported(
-        QStringLiteral("The table gives more than its database file can hold, so it is not read "
-                       "whole."));
-}
-
 }  // namespace
 
 QString fncLookupKeySql(const QString& strColumn, LookupKey enuKey)
@@ -37,65 +30,40 @@ QString fncLookupKeySql(const QString& strColumn, LookupKey enuKey)
            QStringLiteral(" THEN ") + strInteger + QStringLiteral(" END");
 }
 
-std::optional<LookupTable> LookupTable::Read(SqlDatabase& objDatabase, const QString& strSql,
-                                             const QStringList& clsColumns, Status* status)
+WholeTableRead::WholeTableRead(SqlDatabase& objDatabase) : objDatabase(objDatabase)
 {
-    std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql);
-    const auto Failed = [&objDatabase, status](const Status& failure) {
-        const SqlDatabase::WorkUse objWork = objDatabase.Work();
-        // Only a connection whose work is spent ends the export; a step that was too much for
-        // one step leaves the lookups per row to run.
-        *status = failure.code() == Status::Code::Cancelled && objWork.intSpent < objWork.intBudget
-                      ? Status::Unsupported(failure.message())
-                      : failure;
-        return std::nullopt;
-    };
-    if (!objCursor.has_value()) {
-        return Failed(objDatabase.status());
-    }
-    LookupTable objTable;
-    QList<int> clsIndexes;
-    for (const QString& strColumn : clsColumns) {
-        clsIndexes.append(objCursor->ColumnIndex(strColumn));
-        objTable.clsPresent.append(clsIndexes.last() >= 0);
-    }
     const qint64 intFileBytes = std::max<qint64>(objDatabase.LengthLimit(), 0);
-    const qint64 intMostRows = std::min<qint64>(kMostRows, intFileBytes / kLeastBytesPerRow);
-    const qint64 intMostCharacters =
-        std::min(kMostCharacters, intFileBytes * kMostCharactersPerByte);
-    qint64 intRows = 0;
-    qint64 intCharacters = 0;
-    for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
-        const CursorField objKey = objCursor->FieldAt(0);
-        // The key is an integer, whose text is never empty, or NULL.
-        if (objKey.StringValue().isEmpty()) {
-            continue;
-        }
-        if (++intRows > intMostRows) {
-            return Failed(TooLarge());
-        }
-        Row row;
-        row.reserve(clsIndexes.size());
-        for (const int intColumn : std::as_const(clsIndexes)) {
-            row.append(objCursor->FieldAt(intColumn));
-            intCharacters += row.last().StringValue().size();
-        }
-        if (intCharacters > intMostCharacters) {
-            return Failed(TooLarge());
-        }
-        objTable.dtnRows[objKey.IntegerValue()].append(std::move(row));
-    }
-    if (!objCursor->status().ok()) {
-        return Failed(objCursor->status());
-    }
-    return objTable;
+    intMostRows = std::min(kMostRows, intFileBytes / kLeastBytesPerRow);
+    intMostCharacters = std::min(kMostCharacters, intFileBytes * kMostCharactersPerByte);
 }
 
-const QList<LookupTable::Row>& LookupTable::Rows(qint64 intKey) const
+Status WholeTableRead::Failure(const Status& status) const
 {
-    static const QList<Row> clsNone;
-    const auto it = dtnRows.constFind(intKey);
-    return it == dtnRows.constEnd() ? clsNone : it.value();
+    const SqlDatabase::WorkUse objWork = objDatabase.Work();
+    // Only a connection whose work is spent ends the export; a step that was too much for one
+    // step leaves the lookups per row to run.
+    return status.code() == Status::Code::Cancelled && objWork.intSpent < objWork.intBudget
+               ? Status::Unsupported(status.message())
+               : status;
+}
+
+Status WholeTableRead::TooLarge()
+{
+    return Status::Unsupported(
+        QStringLiteral("The table gives more than its database file can hold, so it is not read "
+                       "whole."));
+}
+
+LookupFields fncLookupFields(const RecordCursor& objCursor, const QList<int>& clsColumns,
+                             qint64* pCharacters)
+{
+    LookupFields row;
+    row.reserve(clsColumns.size());
+    for (const int intColumn : clsColumns) {
+        row.append(objCursor.FieldAt(intColumn));
+        *pCharacters += row.last().StringValue().size();
+    }
+    return row;
 }
 
 }  // namespace Export

@@ -270,7 +270,7 @@ void MessagePartLookups::ReadKeys(Lookup& lookup, SqlDatabase& objDatabase,
 
 void MessagePartLookups::ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
                                     const QStringList& clsColumns, const QString& strMessageKey,
-                                    const std::function<void(const LookupTable::Row&)>& fncRow)
+                                    const std::function<void(const LookupFields&)>& fncRow)
 {
     const std::optional<qint64> intKey = MessageKey(strMessageKey);
     if (!intKey.has_value()) {
@@ -279,7 +279,8 @@ void MessagePartLookups::ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, co
     if (!lookup.blnWholeTried) {
         lookup.blnWholeTried = true;
         Status status;
-        lookup.objWhole = LookupTable::Read(objDatabase, sql.strWhole, clsColumns, &status);
+        lookup.objWhole = LookupTable<LookupFields>::Read(objDatabase, sql.strWhole, clsColumns,
+                                                          fncLookupFields, &status);
         if (status.code() == Status::Code::Cancelled) {
             objFailures.Add(status);
             return;
@@ -292,7 +293,7 @@ void MessagePartLookups::ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, co
         return;
     }
     if (lookup.objWhole.has_value()) {
-        for (const LookupTable::Row& row : lookup.objWhole->Rows(*intKey)) {
+        for (const LookupFields& row : lookup.objWhole->Rows(*intKey)) {
             fncRow(row);
         }
         return;
@@ -301,13 +302,9 @@ void MessagePartLookups::ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, co
     if (objRows == nullptr) {
         return;
     }
-    LookupTable::Row row;
+    qint64 intCharacters = 0;
     for (; !objRows->EndOfFile(); objRows->MoveNext()) {
-        row.clear();
-        for (const int intColumn : std::as_const(lookup.clsColumns)) {
-            row.append(objRows->FieldAt(intColumn));
-        }
-        fncRow(row);
+        fncRow(fncLookupFields(*objRows, lookup.clsColumns, &intCharacters));
     }
     objFailures.Add(objRows->status());
 }
@@ -429,7 +426,7 @@ void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
         lookups.objPieces, objDatabase, {kPiecesKeysQuery, kPiecesQuery, kPiecesWholeQuery},
         {QStringLiteral("content_type"), QStringLiteral("content_loc"), QStringLiteral("data"),
          QStringLiteral("message_id"), QStringLiteral("part_id")},
-        strMessageKey, [&](const LookupTable::Row& part) {
+        strMessageKey, [&](const LookupFields& part) {
             const QString& strType = part.at(0).StringValue();
             if (SameText(strType, u"application/smil")) {
                 return;
@@ -459,7 +456,7 @@ void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMess
         lookups.objAttachments, objDatabase,
         {kAttachmentsKeysQuery, kAttachmentsQuery, kAttachmentsWholeQuery},
         {QStringLiteral("ROWID"), QStringLiteral("filename")}, strMessageKey,
-        [&](const LookupTable::Row& attachment) {
+        [&](const LookupFields& attachment) {
             const QString& strFilename = attachment.at(1).StringValue();
             lookups.ShowCopy(
                 lookups.objIndex.Find(fncAttachmentRelativePath(strFilename), kMessagesArea),

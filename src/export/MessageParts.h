@@ -113,7 +113,7 @@ class MessagePartLookups
     struct Lookup
     {
         bool blnWholeTried = false;
-        std::optional<LookupTable> objWhole;
+        std::optional<LookupTable<LookupFields>> objWhole;
         bool blnKeysRead = false;
         bool blnKeysKnown = false;  // clsKeys holds the key of every message that has rows
         bool blnMissing = false;    // a table or column is missing: the messages have no parts
@@ -138,7 +138,7 @@ class MessagePartLookups
     // the failures, and the rows read before the failure count.
     void ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
                     const QStringList& clsColumns, const QString& strMessageKey,
-                    const std::function<void(const LookupTable::Row&)>& fncRow);
+                    const std::function<void(const LookupFields&)>& fncRow);
 
     // Runs the lookup sql.strRows for the message intKey, on the first row of its result; nullptr
     // when the message has no rows, when the lookup's table or one of clsColumns is missing (then

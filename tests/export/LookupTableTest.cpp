@@ -13,9 +13,13 @@
 
 namespace {
 
+using Export::fncLookupFields;
 using Export::fncLookupKeySql;
+using Export::LookupFields;
 using Export::LookupKey;
-using Export::LookupTable;
+
+// A table of the fields of the columns asked for.
+using LookupTable = Export::LookupTable<LookupFields>;
 
 using Database = ConnectedDatabase;
 
@@ -59,14 +63,14 @@ TEST(LookupTable, KeepsEachRowUnderTheKeyItsQueryWouldFindItBy)
                 db.objDatabase,
                 QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("k"), enuKey) +
                     QStringLiteral(", ROWID as r from t order by k"),
-                {QStringLiteral("r")}, &status);
+                {QStringLiteral("r")}, fncLookupFields, &status);
             ASSERT_TRUE(objTable.has_value()) << status.ToString().toStdString();
 
             int intKept = 0;
             for (const qint64 intKey : kKeys) {
                 SCOPED_TRACE(intKey);
                 QList<qint64> clsKept;
-                for (const LookupTable::Row& row : objTable->Rows(intKey)) {
+                for (const LookupFields& row : objTable->Rows(intKey)) {
                     clsKept.append(row.at(0).IntegerValue());
                 }
                 intKept += static_cast<int>(clsKept.size());
@@ -96,7 +100,8 @@ TEST(LookupTable, KeepsTheOrderOfTheQueryAndTheColumnsAskedFor)
         db.objDatabase,
         QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("k"), LookupKey::Integer) +
             QStringLiteral(", * from t order by k, b desc"),
-        {QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("missing")}, &status);
+        {QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("missing")}, fncLookupFields,
+        &status);
     ASSERT_TRUE(objTable.has_value()) << status.ToString().toStdString();
     EXPECT_TRUE(objTable->HasColumn(0));
     EXPECT_TRUE(objTable->HasColumn(1));
@@ -104,7 +109,7 @@ TEST(LookupTable, KeepsTheOrderOfTheQueryAndTheColumnsAskedFor)
 
     const auto Texts = [&objTable](qint64 intKey) {
         QStringList clsTexts;
-        for (const LookupTable::Row& row : objTable->Rows(intKey)) {
+        for (const LookupFields& row : objTable->Rows(intKey)) {
             EXPECT_EQ(row.size(), 3);
             EXPECT_FALSE(row.at(2).Exists());
             clsTexts.append(row.at(0).StringValue() + u':' + row.at(1).StringValue());
@@ -175,7 +180,7 @@ TEST(LookupTable, SaysWhyATableCannotBeReadWhole)
             db.objDatabase,
             QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("k"), LookupKey::Integer) +
                 QString::fromLatin1(test.pColumns),
-            {QStringLiteral("v")}, &status));
+            {QStringLiteral("v")}, fncLookupFields, &status));
         EXPECT_EQ(status.code(), test.enuCode) << status.ToString().toStdString();
         if (test.enuLimit == Limit::StepBudget) {
             // The connection still reads.

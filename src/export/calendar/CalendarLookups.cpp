@@ -173,12 +173,19 @@ std::optional<CalendarLookups> CalendarLookups::Prepare(SqlDatabase& objDatabase
                 {{"title", &objLookups.intTitleColumn}}, {}, &objLookups.objLocationFailure);
     Status objWholeFailure;
     if (objLookups.objRecurrence.has_value()) {
-        objLookups.objRecurrenceRows =
-            LookupTable::Read(objDatabase,
-                              QStringLiteral("select ") +
-                                  fncLookupKeySql(QStringLiteral("owner_id"), LookupKey::Text) +
-                                  QStringLiteral(", * from Recurrence order by owner_id"),
-                              kRuleColumns, &objWholeFailure);
+        objLookups.objRecurrenceRules = LookupTable<RecurrenceRule>::Read(
+            objDatabase,
+            QStringLiteral("select ") +
+                fncLookupKeySql(QStringLiteral("owner_id"), LookupKey::Text) +
+                QStringLiteral(", * from Recurrence order by owner_id"),
+            kRuleColumns,
+            [](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64*) {
+                // The fields of kRuleColumns, in its order.
+                return RuleOf(
+                    objCursor.FieldAt(clsColumns.at(0)), objCursor.FieldAt(clsColumns.at(1)),
+                    objCursor.FieldAt(clsColumns.at(2)), objCursor.FieldAt(clsColumns.at(3)));
+            },
+            &objWholeFailure);
     }
     for (const Status& failure :
          {objLookups.objRecurrenceFailure, objLookups.objLocationFailure, objWholeFailure}) {
@@ -198,14 +205,9 @@ RecurrenceRule CalendarLookups::EventRule(const QString& strEventRowId, Status* 
         return objRule;
     }
     if (const std::optional<qint64> intKey = PlainWholeNumber(strEventRowId);
-        intKey.has_value() && objRecurrenceRows.has_value()) {
-        const QList<LookupTable::Row>& clsRows = objRecurrenceRows->Rows(*intKey);
-        if (clsRows.isEmpty()) {
-            return objRule;
-        }
-        // The fields of kRuleColumns, in its order.
-        const LookupTable::Row& row = clsRows.first();
-        return RuleOf(row.at(0), row.at(1), row.at(2), row.at(3));
+        intKey.has_value() && objRecurrenceRules.has_value()) {
+        const QList<RecurrenceRule>& clsRules = objRecurrenceRules->Rows(*intKey);
+        return clsRules.isEmpty() ? objRule : clsRules.first();
     }
     if (!Run(*objRecurrence, strEventRowId, status) || objRecurrence->EndOfFile()) {
         return objRule;

@@ -80,8 +80,9 @@ class CalendarLookups
     CalendarLookups() = default;
 
     std::optional<RecordCursor> objRecurrence;
-    Status objRecurrenceFailure;                   // why objRecurrence is missing
-    std::optional<LookupTable> objRecurrenceRows;  // the table read whole, when it could be
+    Status objRecurrenceFailure;  // why objRecurrence is missing
+    // The table read whole, when it could be: the rule of each of its rows.
+    std::optional<LookupTable<RecurrenceRule>> objRecurrenceRules;
     std::optional<RecordCursor> objLocation;
     Status objLocationFailure;
     int intFrequencyColumn = -1;

@@ -1,6 +1,7 @@
 #include "export/contacts/ContactLookups.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/UtcParts.h"
@@ -30,8 +31,7 @@ const QString kEntriesSql = QStringLiteral(
     "ABMultiValueEntry.key)) as key, value, lower(value) as lowered from ABMultiValueEntry  where "
     "parent_id in (select ROWID from ABMultiValue where record_id = ?)");
 
-// The same for every contact, joined with the multi-values the entries belong to, in the order of
-// the contact, then of the multi-value (as the contact's query gives them).
+// The same for every contact, joined with the multi-values the entries belong to.
 const QString kEntriesWholeSql =
     QStringLiteral("select ") +
     fncLookupKeySql(QStringLiteral("ABMultiValue.record_id"), LookupKey::Integer) +
@@ -39,22 +39,41 @@ const QString kEntriesWholeSql =
         ", ABMultiValueEntry.parent_id as parent_id, lower((select value from "
         "ABMultiValueEntryKey where ROWID = ABMultiValueEntry.key)) as key, "
         "ABMultiValueEntry.value as value, lower(ABMultiValueEntry.value) as lowered from "
-        "ABMultiValueEntry join ABMultiValue on ABMultiValueEntry.parent_id = ABMultiValue.ROWID "
-        "order by ABMultiValue.record_id, ABMultiValueEntry.parent_id");
+        "ABMultiValueEntry join ABMultiValue on ABMultiValueEntry.parent_id = ABMultiValue.ROWID");
 
 }  // namespace
 
 ContactLookups::ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures)
     : objDatabase(objDatabase),
       objFailures(objFailures),
-      objMultiValues{
-          kMultiValuesSql,
-          kMultiValuesWholeSql,
-          {QStringLiteral("property"), QStringLiteral("label"), QStringLiteral("value")}},
-      objEntries{kEntriesSql,
-                 kEntriesWholeSql,
-                 {QStringLiteral("parent_id"), QStringLiteral("key"), QStringLiteral("value"),
-                  QStringLiteral("lowered")}}
+      objMultiValues(
+          kMultiValuesSql, kMultiValuesWholeSql,
+          {QStringLiteral("property"), QStringLiteral("label"), QStringLiteral("value")},
+          [this](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64* pCharacters) {
+              MultiValue objValue{objCursor.IntegerAt(clsColumns.at(0)),
+                                  Shared(objCursor.StringAt(clsColumns.at(1))),
+                                  objCursor.StringAt(clsColumns.at(2))};
+              *pCharacters += objValue.strValue.size();
+              return objValue;
+          }),
+      objEntries(
+          kEntriesSql, kEntriesWholeSql,
+          {QStringLiteral("parent_id"), QStringLiteral("key"), QStringLiteral("value"),
+           QStringLiteral("lowered")},
+          [this](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64* pCharacters) {
+              Entry objEntry{objCursor.IntegerAt(clsColumns.at(0)),
+                             Shared(objCursor.StringAt(clsColumns.at(1))),
+                             objCursor.StringAt(clsColumns.at(2)),
+                             objCursor.StringAt(clsColumns.at(3))};
+              // Most values have no capitals: one copy serves both.
+              if (objEntry.strLowerValue == objEntry.strValue) {
+                  objEntry.strLowerValue = objEntry.strValue;
+              } else {
+                  *pCharacters += objEntry.strLowerValue.size();
+              }
+              *pCharacters += objEntry.strValue.size();
+              return objEntry;
+          })
 {}
 
 void ContactLookups::Report(const Status& status) const
@@ -71,7 +90,13 @@ void ContactLookups::ReportTooMany() const
             .arg(kMostValuesPerContact)));
 }
 
-RecordCursor* ContactLookups::Run(Query& objQuery, qint64 intContact)
+QString ContactLookups::Shared(const QString& strText)
+{
+    return *clsSharedTexts.insert(strText);
+}
+
+template <typename Row>
+RecordCursor* ContactLookups::Run(Query<Row>& objQuery, qint64 intContact)
 {
     if (!objQuery.blnTried) {
         objQuery.blnTried = true;
@@ -95,27 +120,23 @@ RecordCursor* ContactLookups::Run(Query& objQuery, qint64 intContact)
 }
 
 template <typename Row>
-void ContactLookups::ReadRows(Query& objQuery, qint64 intContact, QList<Row>& clsRows,
-                              const std::function<Row(const LookupTable::Row&)>& fncRow)
+void ContactLookups::ReadRows(Query<Row>& objQuery, qint64 intContact, QList<Row>& clsRows)
 {
     if (!objQuery.blnWholeTried) {
         objQuery.blnWholeTried = true;
         Status status;
-        objQuery.objWhole =
-            LookupTable::Read(objDatabase, objQuery.strWholeSql, objQuery.clsColumns, &status);
+        objQuery.objWhole = LookupTable<Row>::Read(objDatabase, objQuery.strWholeSql,
+                                                   objQuery.clsColumns, objQuery.fncRow, &status);
         if (status.code() == Status::Code::Cancelled) {
             Report(status);
             return;
         }
     }
     if (objQuery.objWhole.has_value()) {
-        const QList<LookupTable::Row>& clsFound = objQuery.objWhole->Rows(intContact);
-        for (const LookupTable::Row& row : clsFound) {
-            if (clsRows.size() >= kMostValuesPerContact) {
-                ReportTooMany();
-                return;
-            }
-            clsRows.append(fncRow(row));
+        const QList<Row>& clsFound = objQuery.objWhole->Rows(intContact);
+        clsRows = clsFound.mid(0, kMostValuesPerContact);
+        if (clsFound.size() > kMostValuesPerContact) {
+            ReportTooMany();
         }
         return;
     }
@@ -123,18 +144,18 @@ void ContactLookups::ReadRows(Query& objQuery, qint64 intContact, QList<Row>& cl
     if (objCursor == nullptr) {
         return;
     }
-    const int intColumns = static_cast<int>(objQuery.clsColumns.size());
-    LookupTable::Row fields;
+    // The query's columns, in their order.
+    QList<int> clsColumns;
+    for (int i = 0; i < objQuery.clsColumns.size(); ++i) {
+        clsColumns.append(i);
+    }
+    qint64 intCharacters = 0;
     for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
         if (clsRows.size() >= kMostValuesPerContact) {
             ReportTooMany();
             return;
         }
-        fields.clear();
-        for (int i = 0; i < intColumns; ++i) {
-            fields.append(objCursor->FieldAt(i));
-        }
-        clsRows.append(fncRow(fields));
+        clsRows.append(objQuery.fncRow(*objCursor, clsColumns, &intCharacters));
     }
     Report(objCursor->status());
 }
@@ -151,16 +172,12 @@ void ContactLookups::LoadContact(std::optional<qint64> intContact)
     if (!intContact.has_value()) {
         return;
     }
-    // The fields of the columns, in the order of Query::clsColumns.
-    ReadRows<MultiValue>(
-        objMultiValues, *intContact, clsMultiValues, [](const LookupTable::Row& fields) {
-            return MultiValue{fields.at(0).IntegerValue(), fields.at(1).StringValue(),
-                              fields.at(2).StringValue()};
-        });
-    ReadRows<Entry>(objEntries, *intContact, clsEntries, [](const LookupTable::Row& fields) {
-        return Entry{fields.at(0).IntegerValue(), fields.at(1).StringValue(),
-                     fields.at(2).StringValue(), fields.at(3).StringValue()};
-    });
+    ReadRows(objMultiValues, *intContact, clsMultiValues);
+    ReadRows(objEntries, *intContact, clsEntries);
+    // The entries in the order of their multi-values, as the address book's index on parent_id
+    // gives them; those of one multi-value in the order read.
+    std::stable_sort(clsEntries.begin(), clsEntries.end(),
+                     [](const Entry& a, const Entry& b) { return a.intParent < b.intParent; });
 }
 
 QString ContactLookups::EntryOf(qint64 intParent, const QString& strKey) const
