@@ -1,13 +1,16 @@
 // A page of messages whose export is abandoned part-way, because the database cannot be read
-// further, leaves nothing of its own behind: no page, none of the copies it made in the data
-// folder, and no data folder that it made; what the data folder held before stays as it was.
+// further, or whose page cannot be written, leaves nothing of its own behind: no page, none of
+// the copies it made in the data folder, and no data folder that it made; what the data folder
+// held before stays as it was.
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "export/imessage/IMessageExport.h"
 #include "export/mms/MessageFilesFixture.h"
+#include "export/mms/MessagePages.h"
 #include "support/FolderListing.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedWorkBudget.h"
 #include "support/TestFiles.h"
 
@@ -80,6 +83,37 @@ TEST(MessagesAbandoned, AnAbandonedPageLeavesNoCopyOfItsOwn)
             TestFiles::Entries(world.objOutput.path()),
             blnFolderThere ? QStringList{QStringLiteral("iMessage_Received_Data")} : QStringList());
     }
+}
+
+// A page that grows past the file-size limit (its 300 small files do not): the stop box says the
+// file could not be written, and the copies, which no page links, go again with their folder.
+TEST(MessagesAbandoned, APageThatCannotBeWrittenLeavesNoCopy)
+{
+    constexpr int kMessages = 300;
+    World world;
+    intOSVersionMajor = 7;
+    world.Messages((MessagePages::kNewSchemaTables +
+                    MessagePages::NumberedMessagesSql(kMessages, 1, "iMessage"))
+                       .c_str());
+    MessagePages::AddNumberedAttachmentFiles(world, kMessages, 1);
+    world.objDialogs.AnswerFolder(world.objOutput.path());
+
+    {
+        const ScopedFileSizeLimit objLimit(16 * 1024);
+        Export::fncSaveIMessageReceived(world.objHost);
+    }
+
+    const QStringList clsScript = world.Script();
+    ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
+    EXPECT_TRUE(clsScript.at(1).startsWith(QStringLiteral("box 16 The file could not be written.")))
+        << clsScript.at(1).toStdString();
+    EXPECT_TRUE(clsScript.at(1).endsWith(QStringLiteral("File too large")))
+        << clsScript.at(1).toStdString();
+    EXPECT_TRUE(TestFiles::Entries(world.objOutput.path()).isEmpty())
+        << TestFiles::Entries(world.objOutput.path()).join(u' ').toStdString();
+    EXPECT_EQ(world.objHost.intBanners, 0);
+    // Messages were written, and their files copied, before the page failed.
+    EXPECT_GE(world.objHost.clsProgressValues.size(), 3);
 }
 
 }  // namespace
