@@ -68,6 +68,10 @@ class ContactLookups
 
     explicit ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures = nullptr);
 
+    // Its queries make their rows through the object itself: it stays where it was made.
+    ContactLookups(const ContactLookups&) = delete;
+    ContactLookups& operator=(const ContactLookups&) = delete;
+
     // The value of the contact's first entry whose key name, in lower case, is strKey ("url", for
     // instance), whatever the multi-value it belongs to.
     QString fncContactEntryValue(std::optional<qint64> intContact, const QString& strKey);
