@@ -178,6 +178,33 @@ inline void SetRatioCounters(benchmark::State& state, double dblExport, double d
     }
 }
 
+// Each iteration runs fncExport and fncOther (each gives the seconds it took, or -1 when it
+// failed) in turns (RunInTurns); the iteration's time is fncExport's. The counters give both
+// means (export_ms and pOther, a name ending in "_ms") and their ratio. A run that failed ends the
+// benchmark with pFault.
+inline void TimeTwoInTurns(benchmark::State& state, const std::function<double()>& fncExport,
+                           const std::function<double()>& fncOther, const char* pOther,
+                           const char* pFault)
+{
+    double dblExport = 0;
+    double dblOther = 0;
+    int intTurn = 0;
+    for (auto _ : state) {
+        double dblExportThis = -1;
+        double dblOtherThis = -1;
+        RunInTurns(intTurn++,
+                   {[&] { dblExportThis = fncExport(); }, [&] { dblOtherThis = fncOther(); }});
+        if (dblExportThis < 0 || dblOtherThis < 0) {
+            state.SkipWithError(pFault);
+            break;
+        }
+        state.SetIterationTime(dblExportThis);
+        dblExport += dblExportThis;
+        dblOther += dblOtherThis;
+    }
+    SetRatioCounters(state, dblExport, dblOther, pOther);
+}
+
 // Each iteration empties strExportFolder and strCpFolder, then runs fncExport into strExportFolder
 // (its seconds, or -1 when it failed) and "cp -r strSource strCpFolder" in turns (RunInTurns);
 // fncFault then names what they left wrong, or gives nullptr. The iteration's time is the
@@ -231,12 +258,13 @@ inline bool RunExport(FakeExportHost& objHost, const std::function<void(ExportHo
            objHost.intBanners > intBanners;
 }
 
-// Sets the counters of the database work of the export run last (the connection released last):
-// the steps it took (work_steps), its connection's budget (work_budget) and the share of the
-// budget it used, in percent (work_share_pct).
-inline void SetWorkCounters(benchmark::State& state)
+// Sets the counters of the database work objWork of an export (by default that of the export
+// run last, whose connection was released last): the steps it took (work_steps), its
+// connection's budget (work_budget) and the share of the budget it used, in percent
+// (work_share_pct).
+inline void SetWorkCounters(benchmark::State& state,
+                            const SqlDatabase::WorkUse& objWork = SqlDatabase::LastWork())
 {
-    const SqlDatabase::WorkUse objWork = SqlDatabase::LastWork();
     if (objWork.intBudget == 0) {
         return;
     }

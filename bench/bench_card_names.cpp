@@ -80,24 +80,10 @@ void LongAgainstShort(benchmark::State& state, bool blnOnDisk)
     const ExportBench::Place& objShort = ShortNames(blnOnDisk);
     FakeExportHost objLongHost = Host(objLong);
     FakeExportHost objShortHost = Host(objShort);
-    double dblLong = 0;
-    double dblShort = 0;
-    int intTurn = 0;
-    for (auto _ : state) {
-        double dblLongThis = 0;
-        double dblShortThis = 0;
-        ExportBench::RunInTurns(intTurn++,
-                                {[&] { dblLongThis = FolderSeconds(objLongHost, objLong); },
-                                 [&] { dblShortThis = FolderSeconds(objShortHost, objShort); }});
-        if (dblLongThis < 0 || dblShortThis < 0) {
-            state.SkipWithError("an export did not write every card");
-            break;
-        }
-        state.SetIterationTime(dblLongThis);
-        dblLong += dblLongThis;
-        dblShort += dblShortThis;
-    }
-    ExportBench::SetRatioCounters(state, dblLong, dblShort, "short_names_ms");
+    ExportBench::TimeTwoInTurns(
+        state, [&] { return FolderSeconds(objLongHost, objLong); },
+        [&] { return FolderSeconds(objShortHost, objShort); }, "short_names_ms",
+        "an export did not write every card");
 }
 
 void BM_LongNamesInMemory(benchmark::State& state)

@@ -2,12 +2,16 @@
 // profile each, in an address book with its usual indexes) into one vCard file and into a CSV
 // file, against the sqlite3 command-line tool writing the same values with one query of joins
 // into a file with its -csv output. The folder of vCards (10,000 files) is timed too, on its own.
-// Each runs once in a folder in memory and once on disk. After the runs the ratio of each
-// export's time to the tool's is printed.
+// Each runs once in a folder in memory and once on disk. The same address book without the
+// indexes of its value tables (a copy rebuilt by another tool) is exported on disk into both
+// files too, against the book with them. After the runs the ratio of each export's time to the
+// tool's, or to the book with its indexes, is printed, and the share of its work budget that each
+// export used.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <iterator>
@@ -184,6 +188,21 @@ const Place& OnDisk()
     return ExportBench::SharedPlace(QStringLiteral("bench_contacts"), true, Databases());
 }
 
+// The address book without the indexes on ABMultiValue(record_id) and ABMultiValueEntry(parent_id)
+// that its value lookups would use, on disk.
+const Place& OnDiskWithoutIndexes()
+{
+    QString strTables = QString::fromUtf8(kAddressBookTables);
+    strTables.remove(
+        QStringLiteral("CREATE INDEX ABMultiValueRecordIDIndex ON ABMultiValue(record_id, "
+                       "property);"));
+    strTables.remove(QStringLiteral(",\n  UNIQUE(parent_id, key)"));
+    return ExportBench::SharedPlace(
+        QStringLiteral("bench_contacts_without_indexes"), true,
+        {{BackupDatabases::kContacts, strTables + QString::fromUtf8(kAddressBookLabelsAndKeys) +
+                                          QString::fromUtf8(kContactRows)}});
+}
+
 // One export in the format; false when it did not write every contact.
 bool RunExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
 {
@@ -232,6 +251,42 @@ void Folder(benchmark::State& state, const Place& objPlace)
     }
 }
 
+// The seconds of one export into strFormat ("VCard" or "CSV") in strFolder, where its file is
+// removed first; -1 when it did not write every contact.
+double TimedExport(FakeExportHost& objHost, const QString& strFormat, const QString& strFolder)
+{
+    QFile::remove(
+        strFolder + QStringLiteral("/Contacts_Phone.") +
+        (strFormat == QStringLiteral("CSV") ? QStringLiteral("csv") : QStringLiteral("vcf")));
+    QElapsedTimer objTimer;
+    objTimer.start();
+    const bool blnExported = RunExport(objHost, strFormat, strFolder);
+    return blnExported ? static_cast<double>(objTimer.nsecsElapsed()) / 1e9 : -1.0;
+}
+
+// One benchmark on disk: the export into strFormat of the address book without its indexes, and
+// of the same book with them, in turns (ExportBench::RunInTurns). The iteration's time is the
+// first's; the counters give both means (export_ms, indexed_ms), their ratio (target: at most
+// 1.5) and the database work of the export without the indexes.
+void WithoutIndexes(benchmark::State& state, const QString& strFormat)
+{
+    const Place& objWithout = OnDiskWithoutIndexes();
+    const Place& objWith = OnDisk();
+    FakeExportHost objHostWithout = Host(objWithout);
+    FakeExportHost objHostWith = Host(objWith);
+    SqlDatabase::WorkUse objWork;
+    ExportBench::TimeTwoInTurns(
+        state,
+        [&] {
+            const double dblSeconds = TimedExport(objHostWithout, strFormat, objWithout.strOutput);
+            objWork = SqlDatabase::LastWork();
+            return dblSeconds;
+        },
+        [&] { return TimedExport(objHostWith, strFormat, objWith.strOutput); }, "indexed_ms",
+        "the export failed");
+    ExportBench::SetWorkCounters(state, objWork);
+}
+
 void BM_VCardInMemory(benchmark::State& state)
 {
     Pair(state, InMemory(), QStringLiteral("VCard"));
@@ -250,6 +305,16 @@ void BM_VCardOnDisk(benchmark::State& state)
 void BM_CsvOnDisk(benchmark::State& state)
 {
     Pair(state, OnDisk(), QStringLiteral("CSV"));
+}
+
+void BM_VCardOnDiskWithoutIndexes(benchmark::State& state)
+{
+    WithoutIndexes(state, QStringLiteral("VCard"));
+}
+
+void BM_CsvOnDiskWithoutIndexes(benchmark::State& state)
+{
+    WithoutIndexes(state, QStringLiteral("CSV"));
 }
 
 void BM_VCardsFolderInMemory(benchmark::State& state)
@@ -284,6 +349,18 @@ BENCHMARK(BM_CsvOnDisk)
     ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VCardOnDiskWithoutIndexes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CsvOnDiskWithoutIndexes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_VCardsFolderInMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -300,5 +377,6 @@ int main(int argc, char** argv)
     return ExportBench::Main(
         argc, argv,
         "Medians: time of the export / of sqlite3 -csv reading the same values of 10,000 contacts "
-        "with joins (target: at most 3)");
+        "with joins (target: at most 3); for the address book without its indexes, / the export "
+        "of the book with them (target: at most 1.5)");
 }

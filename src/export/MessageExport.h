@@ -114,7 +114,8 @@ struct MessageExportPlan
     MessageRowsBegin fncBeginRows;
 
     // Called once the page is in place (may be empty): Ok, or why something the rows refer to was
-    // not written; a failure gives a stop box with its message instead of the banner.
+    // not written; a failure gives, instead of the banner, a stop box that says the page was
+    // written, but (its message).
     std::function<Status()> fncAfterRows;
 
     // The banner's text once the output is written.

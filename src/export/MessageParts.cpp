@@ -33,6 +33,17 @@ const QString kAttachmentsQuery = QStringLiteral(
     "select * from attachment, message_attachment_join where message_id = ? and "
     "attachment.ROWID = message_attachment_join.attachment_id");
 
+// The same for every message, in the order of message_id: the database's index on it gives each
+// message's rows in the order of its query.
+const QString kPiecesWholeQuery =
+    QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("message_id"), LookupKey::Integer) +
+    QStringLiteral(", * from msg_pieces  where content_type is not null order by message_id");
+const QString kAttachmentsWholeQuery =
+    QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("message_id"), LookupKey::Integer) +
+    QStringLiteral(
+        ", * from attachment, message_attachment_join where attachment.ROWID = "
+        "message_attachment_join.attachment_id order by message_id");
+
 const QByteArray kBreak = QByteArrayLiteral("</br>");
 
 // The most keys of messages with parts or attachments kept in memory; a table that holds more
@@ -204,11 +215,12 @@ QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCo
 
 MessagePartLookups::MessagePartLookups(const QString& strProfilePath,
                                        const QList<ClsData>& clsRecords, ExportHost& objHost,
-                                       LookupFailures& objFailures)
+                                       LookupFailures& objFailures, NewFiles& objNewFiles)
     : strProfilePath(strProfilePath),
       objIndex(clsRecords),
       objHost(objHost),
-      objFailures(objFailures)
+      objFailures(objFailures),
+      objNewFiles(objNewFiles)
 {}
 
 Status MessagePartLookups::CopyStatus() const
@@ -217,11 +229,10 @@ Status MessagePartLookups::CopyStatus() const
         return Status::OK();
     }
     return Status::IoError(
-        QStringLiteral(
-            "%1 of %2 files of the messages could not be copied into the data folder.\n%3")
+        QStringLiteral("%1 of the %2 files of its messages could not be copied into %3.\n%4")
             .arg(intFailed)
             .arg(dtnCopied.size())
-            .arg(strFirstFailure));
+            .arg(strDataFolderPath, strFirstFailure));
 }
 
 void MessagePartLookups::ReadKeys(Lookup& lookup, SqlDatabase& objDatabase,
@@ -257,22 +268,59 @@ void MessagePartLookups::ReadKeys(Lookup& lookup, SqlDatabase& objDatabase,
     }
 }
 
-RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
-                                      const QString& strKeysSql, const QString& strSql,
-                                      const QStringList& clsColumns, const QString& strMessageKey)
+void MessagePartLookups::ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
+                                    const QStringList& clsColumns, const QString& strMessageKey,
+                                    const std::function<void(const LookupFields&)>& fncRow)
 {
     const std::optional<qint64> intKey = MessageKey(strMessageKey);
     if (!intKey.has_value()) {
-        return nullptr;
+        return;
     }
+    if (!lookup.blnWholeTried) {
+        lookup.blnWholeTried = true;
+        Status status;
+        lookup.objWhole = LookupTable<LookupFields>::Read(objDatabase, sql.strWhole, clsColumns,
+                                                          fncLookupFields, &status);
+        if (status.code() == Status::Code::Cancelled) {
+            objFailures.Add(status);
+            return;
+        }
+        for (int i = 0; lookup.objWhole.has_value() && i < clsColumns.size(); ++i) {
+            lookup.blnMissing = lookup.blnMissing || !lookup.objWhole->HasColumn(i);
+        }
+    }
+    if (lookup.blnMissing) {
+        return;
+    }
+    if (lookup.objWhole.has_value()) {
+        for (const LookupFields& row : lookup.objWhole->Rows(*intKey)) {
+            fncRow(row);
+        }
+        return;
+    }
+    RecordCursor* objRows = Run(lookup, objDatabase, sql, clsColumns, *intKey);
+    if (objRows == nullptr) {
+        return;
+    }
+    qint64 intCharacters = 0;
+    for (; !objRows->EndOfFile(); objRows->MoveNext()) {
+        fncRow(fncLookupFields(*objRows, lookup.clsColumns, &intCharacters));
+    }
+    objFailures.Add(objRows->status());
+}
+
+RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
+                                      const LookupSql& sql, const QStringList& clsColumns,
+                                      qint64 intKey)
+{
     if (!lookup.blnKeysRead) {
-        ReadKeys(lookup, objDatabase, strKeysSql);
+        ReadKeys(lookup, objDatabase, sql.strKeys);
     }
-    if (lookup.blnMissing || (lookup.blnKeysKnown && !lookup.clsKeys.contains(*intKey))) {
+    if (lookup.blnMissing || (lookup.blnKeysKnown && !lookup.clsKeys.contains(intKey))) {
         return nullptr;
     }
     if (!lookup.objCursor.has_value()) {
-        std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(strSql, {*intKey});
+        std::optional<RecordCursor> objCursor = objDatabase.SQLSelect(sql.strRows, {intKey});
         if (!objCursor.has_value()) {
             if (objDatabase.status().code() == Status::Code::Unsupported) {
                 lookup.blnMissing = true;
@@ -292,7 +340,7 @@ RecordCursor* MessagePartLookups::Run(Lookup& lookup, SqlDatabase& objDatabase,
         lookup.objCursor = std::move(objCursor);
         return &*lookup.objCursor;
     }
-    if (!lookup.objCursor->Requery({*intKey})) {
+    if (!lookup.objCursor->Requery({intKey})) {
         objFailures.Add(lookup.objCursor->status());
         return nullptr;
     }
@@ -334,6 +382,9 @@ std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>&
                 });
             if (!blnSameThere) {
                 status = fncCopyOpenFileInto(*objFile, objDataFolder, strName);
+                if (status.ok()) {
+                    objNewFiles.Add(objDataFolder, strName);
+                }
             }
             if (status.ok()) {
                 strCopy = strName;
@@ -342,6 +393,7 @@ std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>&
         if (!status.ok()) {
             if (intFailed == 0) {
                 strFirstFailure = status.message();
+                strDataFolderPath = objDataFolder.Item().NativePath();
             }
             ++intFailed;
         }
@@ -369,61 +421,48 @@ void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
                        TextWriter& objWriter, const QString& strDataFolderName,
                        const OutputFolder& objDataFolder, MessagePartLookups& lookups)
 {
-    RecordCursor* objParts = lookups.Run(
-        lookups.objPieces, objDatabase, kPiecesKeysQuery, kPiecesQuery,
+    QSet<QString> clsShown;
+    lookups.ForEachRow(
+        lookups.objPieces, objDatabase, {kPiecesKeysQuery, kPiecesQuery, kPiecesWholeQuery},
         {QStringLiteral("content_type"), QStringLiteral("content_loc"), QStringLiteral("data"),
          QStringLiteral("message_id"), QStringLiteral("part_id")},
-        strMessageKey);
-    if (objParts == nullptr) {
-        return;
-    }
-    const QList<int>& clsColumns = lookups.objPieces.clsColumns;
-    QSet<QString> clsShown;
-    for (; !objParts->EndOfFile(); objParts->MoveNext()) {
-        const QString strType = objParts->FieldAt(clsColumns.at(0)).StringValue();
-        if (SameText(strType, u"application/smil")) {
-            continue;
-        }
-        const QString strLocation = objParts->FieldAt(clsColumns.at(1)).StringValue();
-        if (strLocation.isEmpty()) {
-            continue;
-        }
-        if (SameText(strType, u"text/plain")) {
-            objWriter.WriteBytes(
-                fncHtmlEscape(objParts->FieldAt(clsColumns.at(2)).StringValue()).toUtf8() + kBreak);
-            continue;
-        }
-        const QString strExtension = fncExtensionFromFilename(strLocation);
-        const QString strStem = objParts->FieldAt(clsColumns.at(3)).StringValue() + u'-' +
-                                objParts->FieldAt(clsColumns.at(4)).StringValue();
-        lookups.ShowCopy(lookups.objIndex.Find(strStem + u'.' + strExtension, kPartsArea),
-                         objWriter, strDataFolderName, objDataFolder, strStem, strExtension,
-                         clsShown);
-    }
-    lookups.objFailures.Add(objParts->status());
+        strMessageKey, [&](const LookupFields& part) {
+            const QString& strType = part.at(0).StringValue();
+            if (SameText(strType, u"application/smil")) {
+                return;
+            }
+            const QString& strLocation = part.at(1).StringValue();
+            if (strLocation.isEmpty()) {
+                return;
+            }
+            if (SameText(strType, u"text/plain")) {
+                objWriter.WriteBytes(fncHtmlEscape(part.at(2).StringValue()).toUtf8() + kBreak);
+                return;
+            }
+            const QString strExtension = fncExtensionFromFilename(strLocation);
+            const QString strStem = part.at(3).StringValue() + u'-' + part.at(4).StringValue();
+            lookups.ShowCopy(lookups.objIndex.Find(strStem + u'.' + strExtension, kPartsArea),
+                             objWriter, strDataFolderName, objDataFolder, strStem, strExtension,
+                             clsShown);
+        });
 }
 
 void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
                                 TextWriter& objWriter, const QString& strDataFolderName,
                                 const OutputFolder& objDataFolder, MessagePartLookups& lookups)
 {
-    RecordCursor* objAttachments =
-        lookups.Run(lookups.objAttachments, objDatabase, kAttachmentsKeysQuery, kAttachmentsQuery,
-                    {QStringLiteral("ROWID"), QStringLiteral("filename")}, strMessageKey);
-    if (objAttachments == nullptr) {
-        return;
-    }
-    const QList<int>& clsColumns = lookups.objAttachments.clsColumns;
     QSet<QString> clsShown;
-    for (; !objAttachments->EndOfFile(); objAttachments->MoveNext()) {
-        const QString strFilename = objAttachments->FieldAt(clsColumns.at(1)).StringValue();
-        lookups.ShowCopy(
-            lookups.objIndex.Find(fncAttachmentRelativePath(strFilename), kMessagesArea), objWriter,
-            strDataFolderName, objDataFolder,
-            objAttachments->FieldAt(clsColumns.at(0)).StringValue(),
-            fncExtensionFromFilename(strFilename), clsShown);
-    }
-    lookups.objFailures.Add(objAttachments->status());
+    lookups.ForEachRow(
+        lookups.objAttachments, objDatabase,
+        {kAttachmentsKeysQuery, kAttachmentsQuery, kAttachmentsWholeQuery},
+        {QStringLiteral("ROWID"), QStringLiteral("filename")}, strMessageKey,
+        [&](const LookupFields& attachment) {
+            const QString& strFilename = attachment.at(1).StringValue();
+            lookups.ShowCopy(
+                lookups.objIndex.Find(fncAttachmentRelativePath(strFilename), kMessagesArea),
+                objWriter, strDataFolderName, objDataFolder, attachment.at(0).StringValue(),
+                fncExtensionFromFilename(strFilename), clsShown);
+        });
 }
 
 void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, qint32 intOSMajor,
@@ -452,7 +491,8 @@ void fncRunMessagePageExport(ExportHost& objHost, const MessagePageKind& kind, q
                             enuSource](const ExportRows& rows) -> MessageRowWriter {
         const ClsBackupProfile* objProfile = objHost.SelectedProfile();
         objLookups->emplace(objProfile != nullptr ? objProfile->strPath() : QString(),
-                            objHost.Manifest().clsData, rows.objHost, rows.objLookupFailures);
+                            objHost.Manifest().clsData, rows.objHost, rows.objLookupFailures,
+                            rows.objNewFiles);
         const int intKeyColumn = rows.objCursor.ColumnIndex(QStringLiteral("ROWID"));
         return [objLookups, enuDirection, enuSource, intKeyColumn](const MessageRowContext& ctx) {
             ctx.objWriter.WriteBytes(fncMessageRowStart(enuDirection, ctx.objRow.strDateTime,

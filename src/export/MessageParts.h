@@ -5,10 +5,13 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+#include "export/LookupTable.h"
 #include "export/MessageExport.h"
 #include "export/MessagePage.h"
+#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/FileItem.h"
@@ -75,18 +78,21 @@ QByteArray fncPartSnippet(const QString& strDataFolderName, const QString& strCo
 // What the part and attachment writers of one export share: the manifest index, the profile
 // folder, the lookups on the messages database (compiled on first use and run again for every
 // message), the names of the copies and the account of them. Lives as long as the export's rows
-// are written; the database given to the writers must stay connected meanwhile, and objHost and
-// objFailures must outlive the object.
+// are written; the database given to the writers must stay connected meanwhile, and objHost,
+// objFailures and objNewFiles must outlive the object.
 class MessagePartLookups
 {
   public:
     // strProfilePath is the profile folder's path, ending with "/". The window is given a turn
-    // through objHost after every copy; lookups that fail are reported to objFailures.
+    // through objHost after every copy; lookups that fail are reported to objFailures; every copy
+    // made under a name that nothing held is noted in objNewFiles.
     MessagePartLookups(const QString& strProfilePath, const QList<ClsData>& clsRecords,
-                       ExportHost& objHost, LookupFailures& objFailures);
+                       ExportHost& objHost, LookupFailures& objFailures, NewFiles& objNewFiles);
 
-    // Ok when every copy that was tried landed; otherwise IoError naming how many copies into
-    // the data folder failed and the first reason.
+    // Ok when every copy that was tried landed; otherwise IoError whose message says how many of
+    // the files of the messages could not be copied into the data folder, and the first reason:
+    // "2 of the 9 files of its messages could not be copied into <folder>.", a line break, the
+    // reason.
     Status CopyStatus() const;
 
   private:
@@ -96,12 +102,18 @@ class MessagePartLookups
                                            const QString&, const OutputFolder&,
                                            MessagePartLookups&);
 
-    // A lookup run for each message: the keys of the messages that have rows in its table are
-    // read once, to pass over the others without a query; when that read fails, or the table
-    // holds more keys than is worth keeping, every message is looked up. The lookup is compiled
-    // for the first message and run again with the next one's key afterwards.
+    // A lookup made for each message. Its table is read whole once (LookupTable), in the order
+    // of "message_id" (through the database's index on it when it has one), and each message
+    // takes its rows from there: without that index a query per message would read the whole
+    // table each time. When the table cannot be read whole, the lookup runs per message: the keys
+    // of the messages that have rows in its table are read once, to pass over the others without
+    // a query; when that read fails, or the table holds more keys than is worth keeping, every
+    // message is looked up. The lookup is then compiled for the first message and run again with
+    // the next one's key afterwards.
     struct Lookup
     {
+        bool blnWholeTried = false;
+        std::optional<LookupTable<LookupFields>> objWhole;
         bool blnKeysRead = false;
         bool blnKeysKnown = false;  // clsKeys holds the key of every message that has rows
         bool blnMissing = false;    // a table or column is missing: the messages have no parts
@@ -110,13 +122,29 @@ class MessagePartLookups
         QList<int> clsColumns;  // the indexes of the columns the writer reads, in its order
     };
 
-    // Runs the lookup strSql for the message strMessageKey (bound as a whole number), on the
-    // first row of its result; nullptr when the key is no whole number, when the message has no
-    // rows, when the lookup's table or one of clsColumns is missing (then it is never tried
-    // again), or when the lookup fails (reported to the failures).
-    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql,
-                      const QString& strSql, const QStringList& clsColumns,
-                      const QString& strMessageKey);
+    // The statements of a lookup: the keys of the messages that have rows, the rows of one
+    // message (its key bound), and the whole table (the key in its first column, fncLookupKeySql).
+    struct LookupSql
+    {
+        const QString& strKeys;
+        const QString& strRows;
+        const QString& strWhole;
+    };
+
+    // Calls fncRow with the fields of clsColumns of each row of the message strMessageKey (bound
+    // as a whole number), in the order of its lookup: from the table read whole when it could be,
+    // or else from Run. Nothing when the key is no whole number, when the message has no rows or
+    // when the lookup's table or one of clsColumns is missing; a lookup that fails is reported to
+    // the failures, and the rows read before the failure count.
+    void ForEachRow(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
+                    const QStringList& clsColumns, const QString& strMessageKey,
+                    const std::function<void(const LookupFields&)>& fncRow);
+
+    // Runs the lookup sql.strRows for the message intKey, on the first row of its result; nullptr
+    // when the message has no rows, when the lookup's table or one of clsColumns is missing (then
+    // it is never tried again), or when the lookup fails (reported to the failures).
+    RecordCursor* Run(Lookup& lookup, SqlDatabase& objDatabase, const LookupSql& sql,
+                      const QStringList& clsColumns, qint64 intKey);
 
     // Reads the keys of strKeysSql into lookup.clsKeys.
     void ReadKeys(Lookup& lookup, SqlDatabase& objDatabase, const QString& strKeysSql);
@@ -141,12 +169,14 @@ class MessagePartLookups
     MessageFileIndex objIndex;
     ExportHost& objHost;
     LookupFailures& objFailures;
+    NewFiles& objNewFiles;
     Lookup objPieces;
     Lookup objAttachments;
     OutputNames objNames;
     QHash<QString, std::optional<QString>> dtnCopied;  // name from the database -> the copy's name
     int intFailed = 0;
     QString strFirstFailure;
+    QString strDataFolderPath;  // the data folder's full path, once a copy was tried
 };
 
 // Writes the parts of one MMS of the old messages schema into its open message cell, in the order

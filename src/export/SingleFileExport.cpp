@@ -9,6 +9,7 @@
 #include "backup/ClsBackupProfile.h"
 #include "backup/DeviceModels.h"
 #include "backup/TextEscaping.h"
+#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCopy.h"
@@ -93,32 +94,42 @@ void ShowFolderRefused(const Status& status)
     ShowStop(status.message() + QStringLiteral(" Nothing was written."));
 }
 
-// Starts objWriter on the file strName of objFolder with what comes before the rows. False after
-// the stop box when the file cannot be made.
-bool StartFile(TextWriter& objWriter, const OutputFolder& objFolder, const QString& strName,
-               const SingleFileExportPlan& objPlan)
+// Starts objWriter on the file strName of objFolder with what comes before the rows. Ok, or why
+// the file cannot be made.
+Status StartFile(TextWriter& objWriter, const OutputFolder& objFolder, const QString& strName,
+                 const SingleFileExportPlan& objPlan)
 {
-    if (const Status status = objWriter.Create(objFolder, strName); !status.ok()) {
-        fncShowUnwritable(status);
-        return false;
+    if (Status status = objWriter.Create(objFolder, strName); !status.ok()) {
+        return status;
     }
     if (objPlan.blnByteOrderMark) {
         objWriter.WriteBytes(TextWriter::ByteOrderMark());
     }
     objWriter.WriteBytes(objPlan.bytBeginning);
-    return true;
+    return Status::OK();
 }
 
-// Ends the file of objWriter with what comes after the rows and puts it in place. False after the
-// stop box when that fails.
-bool FinishFile(TextWriter& objWriter, const SingleFileExportPlan& objPlan)
+// Ends the file of objWriter with what comes after the rows and puts it in place. Ok, or why
+// that failed (also a write before it that failed).
+Status FinishFile(TextWriter& objWriter, const SingleFileExportPlan& objPlan)
 {
     objWriter.WriteBytes(objPlan.bytEnd);
-    if (const Status status = objWriter.Close(); !status.ok()) {
-        fncShowUnwritable(status);
-        return false;
+    return objWriter.Close();
+}
+
+// The stop box of a file of an export of one file per row that could not be written: why, and,
+// when files of the export were written into objFolder before it (they stay), how many.
+void ShowRowFileUnwritable(const Status& status, qint64 intWritten, qint64 intRows,
+                           const OutputFolder& objFolder)
+{
+    QString strText = QStringLiteral("The file could not be written.\n\n") + status.message();
+    if (intWritten > 0) {
+        strText += QStringLiteral("\n\n%1 of the %2 files were written into %3 before it.")
+                       .arg(intWritten)
+                       .arg(intRows)
+                       .arg(objFolder.Item().NativePath());
     }
-    return true;
+    ShowStop(strText);
 }
 
 // The steps between the progress bar and the banner. Gives the output when it was written.
@@ -184,8 +195,11 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     const OutputFolder* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
     Status objRowStatus;
     LookupFailures objFailures;
+    // What the export put in place under new names, taken away again when it ends without its
+    // output.
+    NewFiles objNewFiles;
     const ExportRows objRows{objDatabase, *objCursor,   pDataFolder, objPlan.strDataFolderName,
-                             objHost,     objRowStatus, objFailures};
+                             objHost,     objRowStatus, objFailures, objNewFiles};
     ExportRowWriter fncWriteRow;
     if (const Status status = objPlan.fncBeginRows(objRows, &fncWriteRow); !status.ok()) {
         fncShowUnreadable(objPlan.strUnreadableText, status);
@@ -195,8 +209,12 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     // The one output, or the file of the current row.
     TextWriter objWriter;
     OutputNames objRowNames;
-    if (!blnFilePerRow && !StartFile(objWriter, *objChosen, strOutputName, objPlan)) {
-        return std::nullopt;
+    if (!blnFilePerRow) {
+        if (const Status status = StartFile(objWriter, *objChosen, strOutputName, objPlan);
+            !status.ok()) {
+            fncShowUnwritable(status);
+            return std::nullopt;
+        }
     }
     // A row's file never takes the name of a folder that is there.
     const OutputNames::NameTaken fncFolderThere = [&objRowFolder](const QString& strName) {
@@ -205,19 +223,29 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
 
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
-    while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowStatus.ok() &&
-           objFailures.Abandoned().ok()) {
+    // Why the file of a row could not be written.
+    Status objRowFileStatus;
+    while (!objCursor->EndOfFile() && objWriter.status().ok() && objRowFileStatus.ok() &&
+           objRowStatus.ok() && objFailures.Abandoned().ok()) {
         if (blnFilePerRow) {
             const QString strRowName = objRowNames.Next(
                 objPlan.fncRowFileName(*objCursor), u'.' + objPlan.strExtension, fncFolderThere);
-            if (!StartFile(objWriter, *objRowFolder, strRowName, objPlan)) {
-                return std::nullopt;
+            const bool blnNewName = objRowFolder->EntryAt(strRowName) == OutputFolder::Entry::None;
+            objRowFileStatus = StartFile(objWriter, *objRowFolder, strRowName, objPlan);
+            if (!objRowFileStatus.ok()) {
+                break;
             }
             fncWriteRow(objWriter);
             objFailures.EndRow();
-            if (!objRowStatus.ok() || !objFailures.Abandoned().ok() ||
-                !FinishFile(objWriter, objPlan)) {
+            if (!objRowStatus.ok() || !objFailures.Abandoned().ok()) {
                 break;
+            }
+            objRowFileStatus = FinishFile(objWriter, objPlan);
+            if (!objRowFileStatus.ok()) {
+                break;
+            }
+            if (blnNewName) {
+                objNewFiles.Add(*objRowFolder, strRowName);
             }
         } else {
             fncWriteRow(objWriter);
@@ -228,26 +256,32 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         ++intRowIndex;
         objHost.Yield();
     }
-    if (!objWriter.status().ok() && blnFilePerRow) {
-        // FinishFile showed why the row's file could not be written.
+    if (!objRowFileStatus.ok()) {
+        // The files of the rows before it are whole, and stay.
+        ShowRowFileUnwritable(objRowFileStatus, intRowIndex, intRowCount, *objRowFolder);
         return std::nullopt;
     }
-    // When the walk broke off, a partial file must not replace the earlier one. The writer is
-    // dropped unclosed, which leaves the file system as it was.
-    if (!objCursor->status().ok()) {
-        fncShowUnreadable(objPlan.strUnreadableText, objCursor->status());
+    // When the database cannot be read to the end, nothing of the export stays: a partial file
+    // does not replace the earlier one (the writer is dropped unclosed, which leaves the file
+    // system as it was), and the files put in place under new names go again.
+    Status objUnreadable = objCursor->status();
+    for (const Status& status : {objRowStatus, objFailures.Abandoned()}) {
+        if (objUnreadable.ok()) {
+            objUnreadable = status;
+        }
+    }
+    if (!objUnreadable.ok()) {
+        objNewFiles.RemoveAll();
+        fncShowUnreadable(objPlan.strUnreadableText, objUnreadable);
         return std::nullopt;
     }
-    if (!objRowStatus.ok()) {
-        fncShowUnreadable(objPlan.strUnreadableText, objRowStatus);
-        return std::nullopt;
-    }
-    if (!objFailures.Abandoned().ok()) {
-        fncShowUnreadable(objPlan.strUnreadableText, objFailures.Abandoned());
-        return std::nullopt;
-    }
-    if (!blnFilePerRow && !FinishFile(objWriter, objPlan)) {
-        return std::nullopt;
+    if (!blnFilePerRow) {
+        if (const Status status = FinishFile(objWriter, objPlan); !status.ok()) {
+            // Nothing refers to the copies of an output that is not there.
+            objNewFiles.RemoveAll();
+            fncShowUnwritable(status);
+            return std::nullopt;
+        }
     }
     objMadeDataFolder.Keep();
     objMadeRowFolder.Keep();
@@ -260,7 +294,8 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     }
     if (objPlan.fncAfterRows) {
         if (const Status status = objPlan.fncAfterRows(); !status.ok()) {
-            clsShortfalls.append(status.message());
+            clsShortfalls.append(objOutput.NativePath() + QStringLiteral(" was written, but ") +
+                                 status.message());
         }
     }
     if (!clsShortfalls.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "export/ExportHost.h"
+#include "export/NewFiles.h"
 #include "platform/FileItem.h"
 #include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
@@ -87,6 +88,10 @@ struct ExportRows
     Status& objRowStatus;
     // Where a row writer reports the lookups of its row that failed.
     LookupFailures& objLookupFailures;
+    // Where a row writer notes the files it puts in place under names that nothing held before
+    // (copies into the data folder), which the frame takes away again when the export ends
+    // without its output.
+    NewFiles& objNewFiles;
 };
 
 // Writes the row on which rows.objCursor stands to objWriter. Write errors need no handling here:
@@ -155,8 +160,10 @@ struct SingleFileExportPlan
     ExportRowFileName fncRowFileName;
 
     // Called once the output is in place (may be empty): Ok, or why something the rows refer to
-    // could not be written (copies into the data folder, for instance). A failure gives a stop box
-    // with its message instead of the banner; the output stays.
+    // could not be written (copies into the data folder, for instance). A failure gives, instead
+    // of the banner, a stop box that says the output was written, but (the failure's message, a
+    // clause that goes on the sentence: "2 of the 9 files ... could not be copied ..."); the
+    // output stays, and so does what was written with it.
     std::function<Status()> fncAfterRows;
 
     // The banner's text once the output is written.
@@ -227,11 +234,15 @@ void fncShowUnwritable(const Status& status);
 //    into a hidden file in the chosen folder that then takes the output's name, so it appears,
 //    replacing whatever entry had the name (a link itself, never what it points to), only when
 //    every byte was written; otherwise a stop box says why and the earlier entry stays;
+//  - an export that ends without its output (its rows break off, a lookup is given up for want
+//    of work budget: the stop box of a database that cannot be read; or the output cannot be
+//    written) leaves nothing of its own behind: the files the rows put in place under new names
+//    (ExportRows::objNewFiles: copies into the data folder) go again, and a data folder it made
+//    goes when it is empty again;
 //  - lookups that failed for some rows (LookupFailures) leave the output in place, and a stop box
-//    says how many rows lack values and why instead of the banner; a lookup given up for want of
-//    work budget ends the export as a database that cannot be read does, nothing written;
+//    says that it was written, but how many rows lack values and why, instead of the banner;
 //  - fncAfterRows, when there is one, may report that what the rows refer to was not all written:
-//    a stop box says so instead of the banner;
+//    a stop box says that the output was written, but what was not, instead of the banner;
 //  - the progress bar is hidden on every way out, and the banner with strBannerText and
 //    "Goto File", pointing at the output, shows exactly when the output and everything it refers
 //    to was written.
@@ -247,7 +258,10 @@ void fncShowUnwritable(const Status& status);
 //    never the name of a folder already there, and never one that an earlier row of the export
 //    had (letter case ignored): " (2)", " (3)"... go before the extension;
 //  - a file that cannot be written gives a stop box naming it and ends the export without the
-//    banner; the files written before it stay.
+//    banner; the files written before it stay, and the stop box says how many there are;
+//  - when the database cannot be read to the end (the stop box of a database that cannot be
+//    read), the files of this export whose names nothing held before go again, and the folder too
+//    when the export made it; a file that replaced an earlier one after the user's Yes stays.
 void fncRunSingleFileExport(ExportHost& objHost, const SingleFileExportPlan& objPlan);
 
 }  // namespace Export

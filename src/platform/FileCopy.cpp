@@ -85,20 +85,6 @@ Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
     return fncCopyOpenFileInto(*objSource, objFolder, strName);
 }
 
-Status fncCopyFileReplacing(const FileItem& source, const FileItem& destination)
-{
-    const std::optional<FileItem> objParent = destination.Parent();
-    if (!objParent.has_value()) {
-        return Status::IoError(destination.NativePath() + QStringLiteral(": not a file name"));
-    }
-    Status status;
-    const std::optional<OutputFolder> objFolder = OutputFolder::Open(*objParent, &status);
-    if (!objFolder.has_value()) {
-        return Status::IoError(destination.NativePath() + QStringLiteral(": ") + status.message());
-    }
-    return fncCopyFileInto(source, *objFolder, destination.Name());
-}
-
 QString fncHiddenPartName()
 {
     return QStringLiteral(".calvenor-%1.part")

@@ -26,10 +26,6 @@ Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, cons
 Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
                        const QString& strName);
 
-// The same for the destination given as an item: its folder is opened (the path to it may lead
-// through symbolic links) and the copy lands under its name there.
-Status fncCopyFileReplacing(const FileItem& source, const FileItem& destination);
-
 // A name for a new hidden file (".calvenor-" and 16 random hexadecimal digits, ending ".part"),
 // which the caller creates exclusively and, once it is whole, renames onto its destination.
 QString fncHiddenPartName();

@@ -181,11 +181,11 @@ class SqlDatabase
     // The export of real databases that does the most work, 100,000 iMessages each with its
     // attachment looked up, takes some 19 million steps (the bytes of the rows included) on a
     // file of 32 MB, 0.6 steps a byte: 0.23% of its budget of 8.2 billion (bench_mms measures
-    // it). No export benchmark uses more than 0.39% of its budget (10,000 contacts with all their
-    // values: 8.5 million steps on 8.6 MB), and the work of an export grows with its rows, as the
-    // file does. A file below the floor gets 2^26 steps, what one count may take: an endless
-    // view in a file of a few KiB is abandoned within seconds, and makes no value longer than
-    // 256 KiB.
+    // it). No export benchmark uses more than 0.57% of its budget (10,000 contacts with all their
+    // values, of an address book without its indexes: 9.2 million steps on 6.3 MB), and the work
+    // of an export grows with its rows, as the file does. A file below the floor gets 2^26 steps,
+    // what one count may take: an endless view in a file of a few KiB is abandoned within
+    // seconds, and makes no value longer than 256 KiB.
     static constexpr quint64 kWorkPerByte = 256;
     static constexpr qint64 kFloorBytes = qint64{256} * 1024;
 

@@ -34,6 +34,15 @@ class FileCopyTest : public ::testing::Test
 
     FileItem Item(const QString& strPath) const { return *FileItem::FromPath(strPath); }
 
+    // Copies the file strFrom into the folder of the test as strName.
+    Status CopyInto(const QString& strFrom, const QString& strName) const
+    {
+        Status status;
+        const std::optional<OutputFolder> objFolder = OutputFolder::Open(Item(strFolder), &status);
+        EXPECT_TRUE(objFolder.has_value()) << status.ToString().toStdString();
+        return objFolder.has_value() ? fncCopyFileInto(Item(strFrom), *objFolder, strName) : status;
+    }
+
     QTemporaryDir objTemp;
     QString strSource;
     QString strFolder;
@@ -43,7 +52,7 @@ class FileCopyTest : public ::testing::Test
 TEST_F(FileCopyTest, CopiesANewFileAndLeavesNothingElse)
 {
     const QString strTarget = strFolder + QStringLiteral("/Ünï ß.bin");
-    const Status status = fncCopyFileReplacing(Item(strSource), Item(strTarget));
+    const Status status = CopyInto(strSource, QStringLiteral("Ünï ß.bin"));
     ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
     EXPECT_EQ(Read(strTarget), bytContent);
     EXPECT_EQ(Entries(strFolder), QStringList{QStringLiteral("Ünï ß.bin")});
@@ -81,7 +90,7 @@ TEST_F(FileCopyTest, ReplacesWhatHoldsTheName)
         c.fncPrepare(strTarget, strOutside, strNowhere);
         EXPECT_TRUE(fncEntryExists(Item(strTarget)));
 
-        const Status status = fncCopyFileReplacing(Item(strSource), Item(strTarget));
+        const Status status = CopyInto(strSource, QStringLiteral("target.bin"));
 
         ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
         EXPECT_FALSE(QFileInfo(strTarget).isSymLink());
@@ -111,8 +120,6 @@ TEST_F(FileCopyTest, AFailedCopyChangesNothing)
         QString strTarget;
     } cases[] = {
         {"a folder at the destination", strSource, strFolder + QStringLiteral("/a folder")},
-        {"a destination below a file", strSource, strFolder + QStringLiteral("/plain/x.bin")},
-        {"a destination in no folder", strSource, strFolder + QStringLiteral("/none/x.bin")},
         {"a missing source", objTemp.path() + QStringLiteral("/missing"),
          strFolder + QStringLiteral("/old.bin")},
         {"a folder as the source", strFolder + QStringLiteral("/a folder"),
@@ -124,7 +131,7 @@ TEST_F(FileCopyTest, AFailedCopyChangesNothing)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Status status = fncCopyFileReplacing(Item(c.strSource), Item(c.strTarget));
+        const Status status = CopyInto(c.strSource, QFileInfo(c.strTarget).fileName());
         EXPECT_EQ(status.code(), Status::Code::IoError);
         EXPECT_TRUE(status.message().startsWith(c.strTarget + QStringLiteral(": ")))
             << status.message().toStdString();

@@ -73,6 +73,15 @@ LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLo
     return files;
 }
 
+ConnectedDatabase::ConnectedDatabase(const QString& strSql)
+    : strPath(objTemp.path() + QStringLiteral("/db"))
+{
+    const Status status = fncCreateDatabase(strPath, strSql);
+    EXPECT_TRUE(status.ok()) << status.ToString().toStdString();
+    objDatabase.SetDatabaseFile(*FileItem::FromPath(strPath));
+    EXPECT_TRUE(objDatabase.Connect()) << objDatabase.status().ToString().toStdString();
+}
+
 QList<TablePage> fncTablePagesInOrder(const QString& strPath, const char* pTable, const char* pKind)
 {
     QList<TablePage> clsPages;

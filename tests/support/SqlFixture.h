@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
 // Creates (or replaces) an SQLite database file at strPath and runs the SQL text in it (any number
@@ -49,3 +51,15 @@ QList<TablePage> fncTablePagesInOrder(const QString& strPath, const char* pTable
 // Overwrites the page intPage (numbered from 1) of the database at strPath with 0xFF bytes, so
 // that SQLite finds it damaged when it reads it; a failure fails the test.
 void fncDamagePage(const QString& strPath, qint64 intPage);
+
+// A database made from SQL text (fncCreateDatabase) in a temporary folder of its own, and
+// connected; a failure of either fails the test. The folder goes with the object.
+class ConnectedDatabase
+{
+  public:
+    explicit ConnectedDatabase(const QString& strSql);
+
+    QTemporaryDir objTemp;
+    QString strPath;  // the database file
+    SqlDatabase objDatabase;
+};

@@ -45,6 +45,36 @@ std::optional<RecordCursor> Compile(SqlDatabase& objDatabase, const QString& str
     return objCursor;
 }
 
+// The columns of "Recurrence" that a rule is made of.
+const QStringList kRuleColumns = {QStringLiteral("frequency"), QStringLiteral("interval"),
+                                  QStringLiteral("count"), QStringLiteral("end_date")};
+
+// The whole number that strText is in its plain decimal form ("12", "-3"; not "012", "+3", " 3"
+// or "3.0"), which a lookup of the text finds as it finds the number.
+std::optional<qint64> PlainWholeNumber(const QString& strText)
+{
+    bool blnNumber = false;
+    const qint64 intNumber = strText.toLongLong(&blnNumber);
+    if (!blnNumber || QString::number(intNumber) != strText) {
+        return std::nullopt;
+    }
+    return intNumber;
+}
+
+// The rule of a "Recurrence" row, from the fields of kRuleColumns (a missing "count" or "end_date"
+// reads as none).
+RecurrenceRule RuleOf(const CursorField& objFrequency, const CursorField& objInterval,
+                      const CursorField& objCount, const CursorField& objUntil)
+{
+    RecurrenceRule objRule;
+    objRule.blnFound = true;
+    objRule.intFrequency = objFrequency.IntegerValue();
+    objRule.intInterval = objInterval.IntegerValue();
+    objRule.intCount = objCount.IntegerValue();
+    objRule.intUntil = fncCalendarNumber(objUntil);
+    return objRule;
+}
+
 }  // namespace
 
 QString fncICalendarFrequency(const RecurrenceRule& objRule)
@@ -97,12 +127,20 @@ std::optional<qint64> fncCalendarNumber(const RecordCursor& objCursor, int intCo
     if (intColumn < 0) {
         return std::nullopt;
     }
-    const qint64 intValue = objCursor.IntegerAt(intColumn);
+    return fncCalendarNumber(objCursor.FieldAt(intColumn));
+}
+
+std::optional<qint64> fncCalendarNumber(const CursorField& objField)
+{
+    if (!objField.Exists()) {
+        return std::nullopt;
+    }
+    const qint64 intValue = objField.IntegerValue();
     if (intValue != 0) {
         return intValue;
     }
     // 0 is a zero, or no number at all (NULL, empty or other text): the text tells.
-    const QString strText = objCursor.StringAt(intColumn);
+    const QString& strText = objField.StringValue();
     qsizetype i = 0;
     while (i < strText.size() && strText.at(i).isSpace()) {
         ++i;
@@ -133,7 +171,24 @@ std::optional<CalendarLookups> CalendarLookups::Prepare(SqlDatabase& objDatabase
         Compile(objDatabase, QStringLiteral("Location"),
                 QStringLiteral("select * from Location where ROWID = ?"),
                 {{"title", &objLookups.intTitleColumn}}, {}, &objLookups.objLocationFailure);
-    for (const Status& failure : {objLookups.objRecurrenceFailure, objLookups.objLocationFailure}) {
+    Status objWholeFailure;
+    if (objLookups.objRecurrence.has_value()) {
+        objLookups.objRecurrenceRules = LookupTable<RecurrenceRule>::Read(
+            objDatabase,
+            QStringLiteral("select ") +
+                fncLookupKeySql(QStringLiteral("owner_id"), LookupKey::Text) +
+                QStringLiteral(", * from Recurrence order by owner_id"),
+            kRuleColumns,
+            [](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64*) {
+                // The fields of kRuleColumns, in its order.
+                return RuleOf(
+                    objCursor.FieldAt(clsColumns.at(0)), objCursor.FieldAt(clsColumns.at(1)),
+                    objCursor.FieldAt(clsColumns.at(2)), objCursor.FieldAt(clsColumns.at(3)));
+            },
+            &objWholeFailure);
+    }
+    for (const Status& failure :
+         {objLookups.objRecurrenceFailure, objLookups.objLocationFailure, objWholeFailure}) {
         if (failure.code() == Status::Code::Cancelled) {
             *status = failure;
             return std::nullopt;
@@ -149,15 +204,17 @@ RecurrenceRule CalendarLookups::EventRule(const QString& strEventRowId, Status* 
         *status = objRecurrenceFailure;
         return objRule;
     }
+    if (const std::optional<qint64> intKey = PlainWholeNumber(strEventRowId);
+        intKey.has_value() && objRecurrenceRules.has_value()) {
+        const QList<RecurrenceRule>& clsRules = objRecurrenceRules->Rows(*intKey);
+        return clsRules.isEmpty() ? objRule : clsRules.first();
+    }
     if (!Run(*objRecurrence, strEventRowId, status) || objRecurrence->EndOfFile()) {
         return objRule;
     }
-    objRule.blnFound = true;
-    objRule.intFrequency = objRecurrence->IntegerAt(intFrequencyColumn);
-    objRule.intInterval = objRecurrence->IntegerAt(intIntervalColumn);
-    objRule.intCount = intCountColumn < 0 ? 0 : objRecurrence->IntegerAt(intCountColumn);
-    objRule.intUntil = fncCalendarNumber(*objRecurrence, intUntilColumn);
-    return objRule;
+    return RuleOf(objRecurrence->FieldAt(intFrequencyColumn),
+                  objRecurrence->FieldAt(intIntervalColumn), objRecurrence->FieldAt(intCountColumn),
+                  objRecurrence->FieldAt(intUntilColumn));
 }
 
 QString CalendarLookups::LocationTitle(const QString& strLocationId, Status* status)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "export/LookupTable.h"
 #include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
@@ -37,9 +38,20 @@ QString fncCsvFrequency(const RecurrenceRule& objRule);
 // nothing for NULL, empty text, any other text and a column index that names no column.
 std::optional<qint64> fncCalendarNumber(const RecordCursor& objCursor, int intColumn);
 
+// The same for a field read before (a missing column gives nothing).
+std::optional<qint64> fncCalendarNumber(const CursorField& objField);
+
 // The two lookups of one export, each compiled once on the open calendar database and run again
 // for every event with the event's value bound to its one parameter (never put into the SQL).
 // Only the first row of a result is read. Lives no longer than the database's export.
+//
+// "Recurrence" is also read whole once (LookupTable), in the order of "owner_id" (through the
+// calendar's index on it when it has one), and an event's repetition is taken from there: without
+// that index each lookup would read the whole table, and the work of the export would grow with
+// the square of its events. The first row kept for an event is the one its lookup finds first.
+// When the table cannot be read whole, and for an event whose ROWID is no whole number in its
+// plain decimal form, the lookup runs per event. "Location" is looked up by ROWID, which the
+// table's own key serves whatever indexes the database has.
 //
 // A lookup that fails (its table missing, without a column that is read, or damaged where the
 // event's row lies) gives the empty value and says why in *status, so that the event is still
@@ -48,10 +60,10 @@ class CalendarLookups
 {
   public:
     // Compiles "select * from Recurrence where owner_id = ?" and "select * from Location where
-    // ROWID = ?". A table that cannot be compiled, or lacks a column read ("frequency" and
-    // "interval"; "title"; "count" and "end_date" may be missing), is kept as the reason why each
-    // lookup in it fails. Nothing, with *status Cancelled, only when the export's work on the
-    // database ran out.
+    // ROWID = ?", and reads "Recurrence" whole. A table that cannot be compiled, or lacks a column
+    // read ("frequency" and "interval"; "title"; "count" and "end_date" may be missing), is kept
+    // as the reason why each lookup in it fails. Nothing, with *status Cancelled, only when the
+    // export's work on the database ran out.
     static std::optional<CalendarLookups> Prepare(SqlDatabase& objDatabase, Status* status);
 
     // The repetition of the event whose "ROWID" reads as strEventRowId; the text is compared with
@@ -69,6 +81,8 @@ class CalendarLookups
 
     std::optional<RecordCursor> objRecurrence;
     Status objRecurrenceFailure;  // why objRecurrence is missing
+    // The table read whole, when it could be: the rule of each of its rows.
+    std::optional<LookupTable<RecurrenceRule>> objRecurrenceRules;
     std::optional<RecordCursor> objLocation;
     Status objLocationFailure;
     int intFrequencyColumn = -1;

@@ -1,6 +1,7 @@
 #include "export/contacts/ContactLookups.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/UtcParts.h"
@@ -15,6 +16,14 @@ const QString kMultiValuesSql = QStringLiteral(
     "select property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
     "label, value from ABMultiValue where record_id = ?");
 
+// The same for every contact, in the order of record_id: the address book's index on it gives the
+// rows of each contact in the order of their query.
+const QString kMultiValuesWholeSql =
+    QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("record_id"), LookupKey::Integer) +
+    QStringLiteral(
+        ", property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
+        "label, value from ABMultiValue order by record_id");
+
 // Every entry of the contact's multi-values (the parts of an address, of a social profile...)
 // with its key's name in lower case, and its value as stored and in lower case.
 const QString kEntriesSql = QStringLiteral(
@@ -22,7 +31,50 @@ const QString kEntriesSql = QStringLiteral(
     "ABMultiValueEntry.key)) as key, value, lower(value) as lowered from ABMultiValueEntry  where "
     "parent_id in (select ROWID from ABMultiValue where record_id = ?)");
 
+// The same for every contact, joined with the multi-values the entries belong to.
+const QString kEntriesWholeSql =
+    QStringLiteral("select ") +
+    fncLookupKeySql(QStringLiteral("ABMultiValue.record_id"), LookupKey::Integer) +
+    QStringLiteral(
+        ", ABMultiValueEntry.parent_id as parent_id, lower((select value from "
+        "ABMultiValueEntryKey where ROWID = ABMultiValueEntry.key)) as key, "
+        "ABMultiValueEntry.value as value, lower(ABMultiValueEntry.value) as lowered from "
+        "ABMultiValueEntry join ABMultiValue on ABMultiValueEntry.parent_id = ABMultiValue.ROWID");
+
 }  // namespace
+
+ContactLookups::ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures)
+    : objDatabase(objDatabase),
+      objFailures(objFailures),
+      objMultiValues(
+          kMultiValuesSql, kMultiValuesWholeSql,
+          {QStringLiteral("property"), QStringLiteral("label"), QStringLiteral("value")},
+          [this](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64* pCharacters) {
+              MultiValue objValue{objCursor.IntegerAt(clsColumns.at(0)),
+                                  Shared(objCursor.StringAt(clsColumns.at(1))),
+                                  objCursor.StringAt(clsColumns.at(2))};
+              *pCharacters += objValue.strValue.size();
+              return objValue;
+          }),
+      objEntries(
+          kEntriesSql, kEntriesWholeSql,
+          {QStringLiteral("parent_id"), QStringLiteral("key"), QStringLiteral("value"),
+           QStringLiteral("lowered")},
+          [this](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64* pCharacters) {
+              Entry objEntry{objCursor.IntegerAt(clsColumns.at(0)),
+                             Shared(objCursor.StringAt(clsColumns.at(1))),
+                             objCursor.StringAt(clsColumns.at(2)),
+                             objCursor.StringAt(clsColumns.at(3))};
+              // Most values have no capitals: one copy serves both.
+              if (objEntry.strLowerValue == objEntry.strValue) {
+                  objEntry.strLowerValue = objEntry.strValue;
+              } else {
+                  *pCharacters += objEntry.strLowerValue.size();
+              }
+              *pCharacters += objEntry.strValue.size();
+              return objEntry;
+          })
+{}
 
 void ContactLookups::Report(const Status& status) const
 {
@@ -31,12 +83,25 @@ void ContactLookups::Report(const Status& status) const
     }
 }
 
-RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64 intContact)
+void ContactLookups::ReportTooMany() const
+{
+    Report(Status::Unsupported(
+        QStringLiteral("The address book gives more than %1 values for one contact.")
+            .arg(kMostValuesPerContact)));
+}
+
+QString ContactLookups::Shared(const QString& strText)
+{
+    return *clsSharedTexts.insert(strText);
+}
+
+template <typename Row>
+RecordCursor* ContactLookups::Run(Query<Row>& objQuery, qint64 intContact)
 {
     if (!objQuery.blnTried) {
         objQuery.blnTried = true;
         // Compiled with NULL, which matches nothing, so the first run costs nothing.
-        objQuery.objCursor = objDatabase.SQLSelect(strSql, {QVariant()});
+        objQuery.objCursor = objDatabase.SQLSelect(objQuery.strSql, {QVariant()});
         // A table or column the address book lacks means no such values; anything else failed.
         if (!objQuery.objCursor.has_value() &&
             objDatabase.status().code() != Status::Code::Unsupported) {
@@ -55,22 +120,42 @@ RecordCursor* ContactLookups::Run(Query& objQuery, const QString& strSql, qint64
 }
 
 template <typename Row>
-void ContactLookups::ReadRows(Query& objQuery, const QString& strSql, qint64 intContact,
-                              QList<Row>& clsRows,
-                              const std::function<Row(const RecordCursor&)>& fncRow)
+void ContactLookups::ReadRows(Query<Row>& objQuery, qint64 intContact, QList<Row>& clsRows)
 {
-    RecordCursor* objCursor = Run(objQuery, strSql, intContact);
+    if (!objQuery.blnWholeTried) {
+        objQuery.blnWholeTried = true;
+        Status status;
+        objQuery.objWhole = LookupTable<Row>::Read(objDatabase, objQuery.strWholeSql,
+                                                   objQuery.clsColumns, objQuery.fncRow, &status);
+        if (status.code() == Status::Code::Cancelled) {
+            Report(status);
+            return;
+        }
+    }
+    if (objQuery.objWhole.has_value()) {
+        const QList<Row>& clsFound = objQuery.objWhole->Rows(intContact);
+        clsRows = clsFound.mid(0, kMostValuesPerContact);
+        if (clsFound.size() > kMostValuesPerContact) {
+            ReportTooMany();
+        }
+        return;
+    }
+    RecordCursor* objCursor = Run(objQuery, intContact);
     if (objCursor == nullptr) {
         return;
     }
+    // The query's columns, in their order.
+    QList<int> clsColumns;
+    for (int i = 0; i < objQuery.clsColumns.size(); ++i) {
+        clsColumns.append(i);
+    }
+    qint64 intCharacters = 0;
     for (; !objCursor->EndOfFile(); objCursor->MoveNext()) {
         if (clsRows.size() >= kMostValuesPerContact) {
-            Report(Status::Unsupported(
-                QStringLiteral("The address book gives more than %1 values for one contact.")
-                    .arg(kMostValuesPerContact)));
+            ReportTooMany();
             return;
         }
-        clsRows.append(fncRow(*objCursor));
+        clsRows.append(objQuery.fncRow(*objCursor, clsColumns, &intCharacters));
     }
     Report(objCursor->status());
 }
@@ -87,17 +172,12 @@ void ContactLookups::LoadContact(std::optional<qint64> intContact)
     if (!intContact.has_value()) {
         return;
     }
-    ReadRows<MultiValue>(
-        objMultiValues, kMultiValuesSql, *intContact, clsMultiValues,
-        [](const RecordCursor& objCursor) {
-            // The columns of the query, in its order.
-            return MultiValue{objCursor.IntegerAt(0), objCursor.StringAt(1), objCursor.StringAt(2)};
-        });
-    ReadRows<Entry>(objEntries, kEntriesSql, *intContact, clsEntries,
-                    [](const RecordCursor& objCursor) {
-                        return Entry{objCursor.IntegerAt(0), objCursor.StringAt(1),
-                                     objCursor.StringAt(2), objCursor.StringAt(3)};
-                    });
+    ReadRows(objMultiValues, *intContact, clsMultiValues);
+    ReadRows(objEntries, *intContact, clsEntries);
+    // The entries in the order of their multi-values, as the address book's index on parent_id
+    // gives them; those of one multi-value in the order read.
+    std::stable_sort(clsEntries.begin(), clsEntries.end(),
+                     [](const Entry& a, const Entry& b) { return a.intParent < b.intParent; });
 }
 
 QString ContactLookups::EntryOf(qint64 intParent, const QString& strKey) const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "export/LookupTable.h"
 #include "export/SingleFileExport.h"
 #include "platform/SqlDatabase.h"
 
@@ -33,19 +35,27 @@ struct ContactAddress
 // the multi-value tables (ABMultiValue, ABMultiValueLabel, ABMultiValueEntry,
 // ABMultiValueEntryKey) of the open address book.
 //
-// When a contact is first asked about, two queries read all it has there: its multi-values (with
-// their property and label text) and the entries of those multi-values (with their key name in
-// lower case). Each is one statement, compiled once per object and run again for every contact
-// with the contact's ROWID bound as an integer: no value ever becomes part of the SQL text. The
-// rows are kept until another contact is asked about. A lookup gives the value of the first
-// matching row in the order SQLite gives them (for one contact, the order in which its values
-// were stored), or empty text when nothing matches, when the contact has no ROWID (nullopt), or
+// When a contact is first asked about, all it has there is read: its multi-values (with their
+// property and label text) and the entries of those multi-values (with their key name in lower
+// case). The first time, each of the two tables is read whole, every contact's rows kept by the
+// contact's ROWID (LookupTable), the multi-values in the order of the contacts' ROWIDs (through
+// the address book's index on ABMultiValue(record_id) when it has one): the work then grows with
+// the address book whatever indexes it lacks. A table that cannot be read whole is looked up per
+// contact instead, by one statement compiled once per object and run again for every contact
+// with the contact's ROWID bound as an integer. No value ever becomes part of the SQL text.
+// Either way a contact's rows are those its own query finds, in the order its query gives them
+// with the device's indexes: the multi-values in the order they were stored, the entries in the
+// order of their multi-values.
+// They are kept until another contact is asked about. A lookup gives the value of the first
+// matching row, or empty text when nothing matches, when the contact has no ROWID (nullopt), or
 // when a query cannot run on this address book (a table or column missing): such a query is not
 // tried again.
 //
 // A query that fails for a contact (a damaged page of a table or of its index, a walk that breaks
 // off part-way, more values for one contact than kMostValuesPerContact) leaves the contact with
 // what was read before the failure, and is reported to the export's failures, once per failure.
+// A read of a whole table that fails is not reported, as the queries per contact take its place,
+// unless the export's work on the database ran out.
 //
 // Borrows objDatabase, which must stay connected while the object lives, and objFailures (when
 // given); the statements are released with the object. Not for use by two threads.
@@ -56,9 +66,11 @@ class ContactLookups
     // dozens, and a table that gives more (a view without end, say) would otherwise fill memory.
     static constexpr qsizetype kMostValuesPerContact = 10000;
 
-    explicit ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures = nullptr)
-        : objDatabase(objDatabase), objFailures(objFailures)
-    {}
+    explicit ContactLookups(SqlDatabase& objDatabase, LookupFailures* objFailures = nullptr);
+
+    // Its queries make their rows through the object itself: it stays where it was made.
+    ContactLookups(const ContactLookups&) = delete;
+    ContactLookups& operator=(const ContactLookups&) = delete;
 
     // The value of the contact's first entry whose key name, in lower case, is strKey ("url", for
     // instance), whatever the multi-value it belongs to.
@@ -95,22 +107,46 @@ class ContactLookups
         QString strLowerValue;
     };
 
-    // One statement, compiled on first use, then run again per contact.
+    // The rows of one table for a contact: read whole on first use (strWholeSql, whose key is
+    // the contact's ROWID and whose other columns are clsColumns), or else by one statement
+    // (strSql, giving clsColumns in its order), compiled on first use, then run again per
+    // contact. fncRow makes a Row of either.
+    template <typename Row>
     struct Query
     {
+        Query(QString strQuery, QString strWholeQuery, QStringList clsNames,
+              typename LookupTable<Row>::RowMaker fncMaker)
+            : strSql(std::move(strQuery)),
+              strWholeSql(std::move(strWholeQuery)),
+              clsColumns(std::move(clsNames)),
+              fncRow(std::move(fncMaker))
+        {}
+
+        QString strSql;
+        QString strWholeSql;
+        QStringList clsColumns;
+        typename LookupTable<Row>::RowMaker fncRow;
+        bool blnWholeTried = false;
+        std::optional<LookupTable<Row>> objWhole;
         bool blnTried = false;
         std::optional<RecordCursor> objCursor;
     };
 
     // Runs the query for the contact and gives the cursor on its first row, or nullptr when the
     // query cannot run or gives no row (a failure reported).
-    RecordCursor* Run(Query& objQuery, const QString& strSql, qint64 intContact);
-
-    // Reads every row of the query for the contact into clsRows with fncRow, reporting a walk
-    // that breaks off or gives too many rows.
     template <typename Row>
-    void ReadRows(Query& objQuery, const QString& strSql, qint64 intContact, QList<Row>& clsRows,
-                  const std::function<Row(const RecordCursor&)>& fncRow);
+    RecordCursor* Run(Query<Row>& objQuery, qint64 intContact);
+
+    // Reads every row of the table for the contact into clsRows, from the whole table when it
+    // could be read, reporting a walk that breaks off or gives too many rows.
+    template <typename Row>
+    void ReadRows(Query<Row>& objQuery, qint64 intContact, QList<Row>& clsRows);
+
+    // The text kept of a label or key name: the same text shares one copy.
+    QString Shared(const QString& strText);
+
+    // Reports that the contact has more than kMostValuesPerContact values in one table.
+    void ReportTooMany() const;
 
     // Reports a failed lookup, when the export listens.
     void Report(const Status& status) const;
@@ -123,8 +159,9 @@ class ContactLookups
 
     SqlDatabase& objDatabase;
     LookupFailures* objFailures;
-    Query objMultiValues;
-    Query objEntries;
+    QSet<QString> clsSharedTexts;
+    Query<MultiValue> objMultiValues;
+    Query<Entry> objEntries;
 
     bool blnLoaded = false;
     std::optional<qint64> intLoadedContact;

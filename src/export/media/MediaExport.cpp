@@ -14,6 +14,7 @@
 #include "backup/SharedHelpers.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
+#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/Dialogs.h"
@@ -331,6 +332,7 @@ struct RecordingCopies
     CopyTarget target;
     CopyTally tally;
     std::optional<FileItem> objLastCopy;  // the file copied last
+    Export::NewFiles objNewCopies;        // the copies under names that nothing held before
 };
 
 // Copies the recording of one row of the recordings database, whose path the row gives, unless
@@ -348,12 +350,16 @@ void CopyRecording(RecordingCopies& copies, const QString& strRecordingPath)
          !AskYes(strDestinationName + kExistsText))) {
         return;
     }
+    const bool blnNewName = objInto.EntryAt(strDestinationName) == OutputFolder::Entry::None;
     for (const ClsData& record : copies.clsRecords) {
         std::optional<FileItem> objSource;
         if (IsRecordingRecord(record, strRecordingPath)) {
             objSource = StoredFile(copies.profile, record);
             if (objSource && copies.tally.Copy(*objSource, objInto, strDestinationName)) {
                 copies.objLastCopy = objInto.Child(strDestinationName);
+                if (blnNewName) {
+                    copies.objNewCopies.Add(objInto, strDestinationName);
+                }
             }
         }
         copies.host.Yield();
@@ -428,21 +434,20 @@ void fncSaveRecordings(ExportHost& host)
                            host.Manifest().clsData,
                            std::move(*target),
                            CopyTally(),
-                           std::nullopt};
+                           std::nullopt,
+                           {}};
     const Status statusDatabase = CopyRecordings(copies);
     host.HideProgress();
 
-    QStringList clsFailures;
     if (!statusDatabase.ok()) {
-        clsFailures.append(QStringLiteral("The recordings database of this Backup Profile cannot "
-                                          "be read.\n") +
-                           statusDatabase.message());
-    }
-    if (copies.tally.Failed()) {
-        clsFailures.append(copies.tally.FailureText(u"Recordings", copies.target.objFolder.Item()));
-    }
-    if (!clsFailures.isEmpty()) {
-        ShowStop(clsFailures.join(u'\n'));
+        // The recordings cannot be read to the end: the copies of this export go again (one that
+        // replaced an earlier file after the user's Yes stays).
+        copies.objNewCopies.RemoveAll();
+        ShowStop(
+            QStringLiteral("The recordings database of this Backup Profile cannot be read.\n") +
+            statusDatabase.message());
+    } else if (copies.tally.Failed()) {
+        ShowStop(copies.tally.FailureText(u"Recordings", copies.target.objFolder.Item()));
     } else if (copies.objLastCopy) {
         host.ShowBanner(QStringLiteral("Recordings extraction is completed successfully."),
                         kGotoFolder, *copies.objLastCopy);

@@ -60,8 +60,11 @@ void fncSaveCameraRollVideos(ExportHost& host);
 // exists; it is copied once. Before a name that was in the folder is replaced the user is asked
 // "Recording_<name> exists, do you want to overwrite it?", for that file alone. Count label:
 // Recordings; nothing to copy: the note "No recording found in this Backup Profile!". A recordings
-// database that cannot be opened or read ends in a stop box that says so. The banner "Recordings
-// extraction is completed successfully." targets the last file copied.
+// database that cannot be opened or read to its end ends in a stop box that says so, and the
+// copies this export made under names that nothing held before go again, so that nothing of it
+// stays (a file replaced after the user's Yes stays replaced). Copies that fail do not stop the
+// others: a stop box says how many of how many could not be copied into the folder. The banner
+// "Recordings extraction is completed successfully." targets the last file copied.
 void fncSaveRecordings(ExportHost& host);
 
 }  // namespace Export

@@ -5,6 +5,7 @@
 #include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
+#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "export/PagePolicy.h"
 #include "export/SingleFileExport.h"
@@ -36,7 +37,8 @@ struct NoteColumns
     int intModified = -1;
 };
 
-// Where the pages of one export go, the names given so far, and the pages that failed.
+// Where the pages of one export go, the names given so far, the pages that failed, and those
+// written under names that nothing held before.
 struct NotePages
 {
     OutputFolder objFolder;
@@ -45,6 +47,7 @@ struct NotePages
     qint64 intFailed = 0;
     Status objFirstFailure;
     std::optional<FileItem> objLastPage;
+    NewFiles objNewPages;
 
     void Fail(const Status& status)
     {
@@ -74,6 +77,7 @@ void WritePage(const RecordCursor& objCursor, const NoteColumns& columns, NotePa
                                    QStringLiteral(" is a folder and cannot be overwritten.")));
         return;
     }
+    const bool blnNewName = pages.objFolder.EntryAt(strPageName) == OutputFolder::Entry::None;
     if (fncAskOutput(objPage, OutputNaming::FileName) != OutputAnswer::Write) {
         --pages.intTried;
         return;
@@ -91,6 +95,9 @@ void WritePage(const RecordCursor& objCursor, const NoteColumns& columns, NotePa
     if (const Status status = objWriter.Close(); !status.ok()) {
         pages.Fail(status);
         return;
+    }
+    if (blnNewName) {
+        pages.objNewPages.Add(pages.objFolder, strPageName);
     }
     pages.objLastPage = objPage;
 }
@@ -128,7 +135,7 @@ std::optional<FileItem> WritePages(ExportHost& objHost)
     columns.intCreated = objCursor->ColumnIndex(QStringLiteral("ZCREATIONDATE"));
     columns.intModified = objCursor->ColumnIndex(QStringLiteral("ZMODIFICATIONDATE"));
 
-    NotePages pages{std::move(*objChosen), {}, 0, 0, Status(), std::nullopt};
+    NotePages pages{std::move(*objChosen), {}, 0, 0, Status(), std::nullopt, {}};
     objCursor->MoveFirst();
     qint64 intRowIndex = 0;
     while (!objCursor->EndOfFile()) {
@@ -138,20 +145,22 @@ std::optional<FileItem> WritePages(ExportHost& objHost)
         ++intRowIndex;
         objHost.Yield();
     }
-    QStringList clsFailures;
     if (!objCursor->status().ok()) {
-        clsFailures.append(kUnreadableText + QStringLiteral("\n\n") +
-                           objCursor->status().message());
+        // The notes cannot be read to the end: the pages of this export go again (a page that
+        // replaced an earlier one after the user's Yes stays).
+        pages.objNewPages.RemoveAll();
+        fncShowUnreadable(kUnreadableText, objCursor->status());
+        return std::nullopt;
     }
     if (pages.intFailed > 0) {
-        clsFailures.append(QStringLiteral("%1 of %2 note pages could not be written.\n\n%3")
-                               .arg(pages.intFailed)
-                               .arg(pages.intTried)
-                               .arg(pages.objFirstFailure.message()));
-    }
-    if (!clsFailures.isEmpty()) {
-        Dialogs().MessageBox(clsFailures.join(QStringLiteral("\n\n")), MessageCodes::kIconStop,
-                             QString());
+        Dialogs().MessageBox(
+            QStringLiteral("%1 of %2 note pages could not be written; %3 were written into "
+                           "%4.\n\n%5")
+                .arg(pages.intFailed)
+                .arg(pages.intTried)
+                .arg(pages.intTried - pages.intFailed)
+                .arg(pages.objFolder.Item().NativePath(), pages.objFirstFailure.message()),
+            MessageCodes::kIconStop, QString());
         return std::nullopt;
     }
     return pages.objLastPage;

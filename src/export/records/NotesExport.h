@@ -35,12 +35,14 @@ QByteArray fncNotePage(const QString& strTitle, const QString& strContent,
 //
 // Nothing happens without a selected profile; an encrypted profile is refused with a stop box; a
 // count not above 0, or a query without rows, gives "No note found in this Backup Profile!". A
-// notes database that cannot be opened or queried ends the export with a stop box. A page that
+// notes database that cannot be opened or queried ends the export with a stop box. So does one
+// whose rows break off part-way (a damaged page, or the export's work on it running out): then
+// the pages this export wrote under names that nothing held before go again, so that nothing of
+// it stays (a page that replaced an earlier one after the user's Yes stays replaced). A page that
 // cannot be written, or that a folder stands in the way of, does not stop the others: they are
-// written, and the export ends with a stop box that says how many pages failed and why (with the
-// database's failure when its rows broke off), never the banner. Otherwise the banner "Notes
-// extraction is completed successfully." shows when at least one page was written, pointing at the
-// last one.
+// written, and the export ends with a stop box that says how many pages failed and why, and how
+// many were written into which folder, never the banner. Otherwise the banner "Notes extraction
+// is completed successfully." shows when at least one page was written, pointing at the last one.
 void fncSaveNotes(ExportHost& objHost);
 
 }  // namespace Export

@@ -14,22 +14,7 @@ namespace {
 using Export::ContactAddress;
 using Export::ContactLookups;
 
-// A connected database made from SQL text in a temporary folder.
-class Database
-{
-  public:
-    explicit Database(const QString& strSql)
-    {
-        const QString strPath = objTemp.path() + QStringLiteral("/db");
-        const Status status = fncCreateDatabase(strPath, strSql);
-        EXPECT_TRUE(status.ok()) << status.ToString().toStdString();
-        objDatabase.SetDatabaseFile(*FileItem::FromPath(strPath));
-        EXPECT_TRUE(objDatabase.Connect());
-    }
-
-    QTemporaryDir objTemp;
-    SqlDatabase objDatabase;
-};
+using Database = ConnectedDatabase;
 
 // The birthday is the UTC date of the stored moment, in 64 bits, whatever the local zone (here
 // one west of UTC with summer time, where local dates would fall a day early); what holds no

@@ -741,7 +741,8 @@ TEST(ContactsExport, UnreadableOrEmptyAddressBookWritesNothing)
 }
 
 // A card that cannot be written (here the file system refuses more than 4 KB in one file) ends
-// the export with a stop box that names the file; the cards before it stay, and no banner shows.
+// the export with a stop box that names the file and says how many cards were written before it;
+// those cards stay, and no banner shows.
 TEST(ContactsExport, ACardThatCannotBeWrittenEndsWithStopBox)
 {
     World world;
@@ -762,6 +763,9 @@ TEST(ContactsExport, ACardThatCannotBeWrittenEndsWithStopBox)
     EXPECT_TRUE(
         clsScript.at(2).startsWith(Box(16, QStringLiteral("The file could not be written.\n\n") +
                                                strFolder + QStringLiteral("/Big One.vcf"))))
+        << clsScript.at(2).toStdString();
+    EXPECT_TRUE(clsScript.at(2).endsWith(QStringLiteral("\n\n1 of the 3 files were written into ") +
+                                         strFolder + QStringLiteral(" before it.")))
         << clsScript.at(2).toStdString();
     EXPECT_EQ(Entries(strFolder), QStringList{QStringLiteral("Ann Lee.vcf")});
     EXPECT_EQ(world.objHost.intBanners, 0);

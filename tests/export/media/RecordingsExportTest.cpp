@@ -236,6 +236,50 @@ TEST(RecordingsExport, ADatabaseThatCannotBeReadEndsInAStopBox)
     }
 }
 
+// A database whose rows turn endless at the third recording (its path takes a query without end
+// to make) is given up: the stop box says it cannot be read, the copy this export made goes
+// again, and the folder holds what it held before; an earlier file replaced after the user's Yes
+// stays replaced.
+TEST(RecordingsExport, ADatabaseGivenUpPartWayLeavesNoCopyOfItsOwn)
+{
+    // A step may take a million steps of work: the third row is given up in moments.
+    const ScopedWorkBudget objBudget(1000000);
+    MediaFixture fixture;
+    fixture.profile.AddFile("MediaDomain", "Media/Recordings/a.m4a", "A")
+        .AddFile("MediaDomain", "Media/Recordings/b.m4a", "B")
+        .AddDatabase(
+            BackupDatabases::kRecordings,
+            QStringLiteral(
+                "CREATE TABLE paths (Z_PK INTEGER PRIMARY KEY, path TEXT);"
+                "INSERT INTO paths VALUES (1, '/var/mobile/Media/Recordings/a.m4a'),"
+                "  (2, '/var/mobile/Media/Recordings/b.m4a'), (3, NULL),"
+                "  (4, '/var/mobile/Media/Recordings/b.m4a');"
+                "CREATE VIEW ZRECORDING AS SELECT Z_PK, CASE WHEN Z_PK = 3 THEN (WITH RECURSIVE "
+                "  r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT count(*) FROM r)"
+                "  ELSE path END AS ZPATH FROM paths;"));
+    fixture.Existing(QStringLiteral("Recording_b.m4a"), "old");
+    fixture.Existing(QStringLiteral("mine.txt"), "mine");
+    FakeExportHost& host = fixture.Host();
+    host.dtnCounts.insert(CountKind::Recordings, QStringLiteral("4"));
+    ScriptedDialogs dialogs;
+    fixture.Answer(dialogs, {MessageCodes::kAnswerYes});
+
+    Export::fncSaveRecordings(host);
+
+    ASSERT_EQ(dialogs.Questions().size(), 3);
+    EXPECT_EQ(dialogs.Questions()[1].strText, Exists(QStringLiteral("Recording_b.m4a")));
+    EXPECT_EQ(dialogs.Questions()[2].intCode, 16);
+    EXPECT_EQ(dialogs.Questions()[2].strText,
+              kDatabaseFailure +
+                  QStringLiteral("Reading the database was abandoned: it took far more work than "
+                                 "the database of a backup needs."));
+    EXPECT_EQ(fixture.Output(), (QMap<QString, QByteArray>{{QStringLiteral("Recording_b.m4a"), "B"},
+                                                           {QStringLiteral("mine.txt"), "mine"}}));
+    EXPECT_FALSE(host.objBanner.has_value());
+    // Two rows were copied before the third.
+    EXPECT_EQ(host.clsProgressValues, (QList<int>{0, 0, 25}));
+}
+
 TEST(RecordingsExport, AFolderThatCannotBeWrittenEndsInOneStopBox)
 {
     MediaFixture fixture;

@@ -67,22 +67,6 @@ std::string NewSchema(const char* pService, bool blnUniquePairs)
            MessagePages::NumberedMessagesSql(kNewMessages, 2, pService);
 }
 
-// The stored files of the old schema's pictures, and what each message links to.
-Links AddOldSchemaFiles(World& world)
-{
-    Links dtnLinks;
-    for (int i = 1; i <= kOldMessages; ++i) {
-        const QByteArray bytContent = "picture of message " + QByteArray::number(i);
-        world.objProfile->AddFile("MediaDomain",
-                                  "Library/SMS/Parts/" + QByteArray::number(i % 16) + '/' +
-                                      QByteArray::number(i) + "-2.jpg",
-                                  bytContent);
-        dtnLinks.insert(QStringLiteral("msg#%1#").arg(i), {bytContent});
-    }
-    world.LoadManifest();
-    return dtnLinks;
-}
-
 // Which page of the tree is damaged.
 enum class Pick {
     Middle,        // the middle page of its kind, in key order
@@ -191,7 +175,7 @@ TEST(MessageLookups, ADamagedPageCostsOnlyTheFilesItHolds)
         intOSVersionMajor = test.intOSMajor;
         world.Messages(test.strSql.c_str());
         const Links dtnAll = test.intOSMajor < 6
-                                 ? AddOldSchemaFiles(world)
+                                 ? MessagePages::AddNumberedPartFiles(world, kOldMessages)
                                  : MessagePages::AddNumberedAttachmentFiles(world, kNewMessages, 2);
         const bool blnMms = test.fncSave == Export::fncSaveMMSReceived;
         const QString strPage = blnMms ? QStringLiteral("MMS_Received_Phone.html")

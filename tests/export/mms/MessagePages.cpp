@@ -46,6 +46,21 @@ Links AddNumberedAttachmentFiles(MessageFiles::World& world, int intMessages, in
     return dtnLinks;
 }
 
+Links AddNumberedPartFiles(MessageFiles::World& world, int intMessages)
+{
+    Links dtnLinks;
+    for (int i = 1; i <= intMessages; ++i) {
+        const QByteArray bytContent = "picture of message " + QByteArray::number(i);
+        world.objProfile->AddFile("MediaDomain",
+                                  "Library/SMS/Parts/" + QByteArray::number(i % 16) + '/' +
+                                      QByteArray::number(i) + "-2.jpg",
+                                  bytContent);
+        dtnLinks.insert(QStringLiteral("msg#%1#").arg(i), {bytContent});
+    }
+    world.LoadManifest();
+    return dtnLinks;
+}
+
 Links FollowLinks(const QString& strOutput, const QString& strPage, const QString& strDataFolder,
                   const QStringList& clsMarkers)
 {

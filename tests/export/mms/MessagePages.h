@@ -40,6 +40,12 @@ using Links = QMap<QString, QList<QByteArray>>;
 // holds "attachment <i>") and gives the host the manifest. Gives what each message links to.
 Links AddNumberedAttachmentFiles(MessageFiles::World& world, int intMessages, int intPerMessage);
 
+// Stores the pictures of intMessages MMS of the old schema (numbered from 1, each with the part 2,
+// "IMG_0001.jpg") in the world's profile, as "Library/SMS/Parts/<n % 16>/<n>-2.jpg" holding
+// "picture of message <n>", and gives the host the manifest. Gives what each message ("msg#<n>#")
+// links to.
+Links AddNumberedPartFiles(MessageFiles::World& world, int intMessages);
+
 // Reads the page strPage (a file name) of the folder strOutput and follows each link of each row
 // ("src='...'" of a picture, "href='...'" of any other file): a link must name a file directly
 // inside strDataFolder beside the page (percent-encoded). Gives, for each row, the marker of

@@ -203,8 +203,9 @@ TEST(MmsExport, FileInTheWayOfTheDataFolderGivesStopBox)
 }
 
 // A copy that cannot land (here the file-size limit of the process is below the attachment's
-// size) leaves its line out of the page; the page is written, and a stop box says what was not
-// copied, in the system's words, instead of the banner. No partial copy is left.
+// size) leaves its line out of the page; the page is written, and a stop box says so, and what
+// was not copied, in the system's words, instead of the banner. The copies that landed stay; no
+// partial copy is left.
 TEST(MmsExport, CopyThatFailsLeavesNoLineAndNoBanner)
 {
     World world;
@@ -224,11 +225,14 @@ TEST(MmsExport, CopyThatFailsLeavesNoLineAndNoBanner)
     EXPECT_EQ(ReadFile(world.OutputPath(QStringLiteral("MMS_Sent_Phone.html"))), bytExpected);
     const QStringList clsScript = world.Script();
     ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
-    EXPECT_EQ(clsScript.at(1),
-              Box(16, QStringLiteral("1 of 2 files of the messages could not be copied into the "
-                                     "data folder.\n") +
-                          world.OutputPath(QStringLiteral("MMS_Sent_Data/6.jpeg")) +
-                          QStringLiteral(": File too large")));
+    EXPECT_EQ(
+        clsScript.at(1),
+        Box(16, world.OutputPath(QStringLiteral("MMS_Sent_Phone.html")) +
+                    QStringLiteral(" was written, but 1 of the 2 files of its messages could "
+                                   "not be copied into ") +
+                    world.OutputPath(QStringLiteral("MMS_Sent_Data")) + QStringLiteral(".\n") +
+                    world.OutputPath(QStringLiteral("MMS_Sent_Data/6.jpeg")) +
+                    QStringLiteral(": File too large")));
     EXPECT_EQ(world.FolderFiles(QStringLiteral("MMS_Sent_Data")),
               Files({{QStringLiteral("1.JPG"), "jpeg 1"}}));
     EXPECT_EQ(world.objHost.intBanners, 0);

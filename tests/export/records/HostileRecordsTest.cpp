@@ -150,28 +150,32 @@ TEST(HostileRecords, NoteBodyOfATwentyMegabytePrintfIsNotWritten)
 }
 
 // A thousand notes of long bodies, each made in a few steps: their bytes spend the connection's
-// work after a few pages, which stay; the export ends in the stop box. (Small limits keep the test
-// short: a floor of 64 KiB at 16 steps a byte.)
-TEST(HostileRecords, ManyLongNotesEndAfterAFewPages)
+// work after a few pages; the export ends in the stop box, and the pages it wrote go again. The
+// page of note 1, there before and replaced after the user's Yes, stays replaced; the folder's
+// other entries stay as they were. (Small limits keep the test short: a floor of 64 KiB at 16
+// steps a byte.)
+TEST(HostileRecords, ManyLongNotesEndAfterAFewPagesAndLeaveNoneOfThem)
 {
     const ScopedFileLimits objLimits(16, 65536);
     World world;
     UseNotes(world, 1000, "printf('%.*c', 60000, 'x')");
     ASSERT_LT(QFileInfo(world.objProfile->Path() + BackupDatabases::kNotes).size(), 65536);
+    WriteFile(world.OutputPath(QStringLiteral("Note_1.html")), "earlier page");
+    WriteFile(world.OutputPath(QStringLiteral("other.txt")), "left alone");
     world.objDialogs.AnswerFolder(world.objOutput.path());
+    world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
 
     Export::fncSaveNotes(world.objHost);
 
     const QStringList clsScript = world.Script();
-    ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
-    EXPECT_EQ(clsScript.at(1), Box(16, kNotesUnreadable + QStringLiteral("\n\n") + kAbandoned));
-    const QStringList clsNames = OutputNames(world);
-    EXPECT_GE(clsNames.size(), 1);
-    EXPECT_LE(clsNames.size(), 20);
-    for (const QString& strName : clsNames) {
-        EXPECT_TRUE(strName.startsWith(QStringLiteral("Note_"))) << strName.toStdString();
-    }
+    ASSERT_EQ(clsScript.size(), 3) << clsScript.join(u'\n').toStdString();
+    EXPECT_EQ(clsScript.at(2), Box(16, kNotesUnreadable + QStringLiteral("\n\n") + kAbandoned));
+    EXPECT_EQ(OutputNames(world),
+              QStringList({QStringLiteral("Note_1.html"), QStringLiteral("other.txt")}));
+    EXPECT_GT(QFileInfo(world.OutputPath(QStringLiteral("Note_1.html"))).size(), 60000);
     EXPECT_EQ(world.objHost.intBanners, 0);
+    // Pages were written before the work ran out.
+    EXPECT_GE(world.objHost.clsProgressValues.size(), 3);
 }
 
 }  // namespace

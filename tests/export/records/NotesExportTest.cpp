@@ -161,7 +161,8 @@ TEST(NotesExport, EveryPageDeclinedShowsNoBanner)
 
 // A page that cannot be written does not stop the others: a folder in the way of one (which is
 // not asked about), or a page longer than the file-size limit (the system's reason is given). The
-// others are written, and a stop box says how many failed and why instead of the banner.
+// others are written, and a stop box says how many failed and why, and how many were written
+// where, instead of the banner.
 TEST(NotesExport, APageThatFailsLeavesTheOthersAndEndsInAStopBox)
 {
     const QString strFolderText = QStringLiteral(" is a folder and cannot be overwritten.");
@@ -199,8 +200,10 @@ TEST(NotesExport, APageThatFailsLeavesTheOthersAndEndsInAStopBox)
         EXPECT_EQ(
             world.Script(),
             QStringList({QStringLiteral("folder"),
-                         Box(16, QStringLiteral("1 of 3 note pages could not be written.\n\n") +
-                                     strBlocked + test.strReason)}));
+                         Box(16, QStringLiteral("1 of 3 note pages could not be written; 2 were "
+                                                "written into ") +
+                                     world.objOutput.path() + QStringLiteral(".\n\n") + strBlocked +
+                                     test.strReason)}));
         EXPECT_EQ(QFileInfo(strBlocked).isDir(), test.blnFolder);
         EXPECT_EQ(QFileInfo::exists(strBlocked), test.blnFolder) << "no partial page";
         EXPECT_TRUE(QFileInfo::exists(world.OutputPath(QStringLiteral("Note_3.html"))));

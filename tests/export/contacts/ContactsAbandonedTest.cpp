@@ -1,0 +1,97 @@
+// A folder-of-vCards export that is abandoned part-way, because its address book cannot be read
+// further, leaves nothing of its own behind: the cards it wrote go again, and only a card that
+// replaced an earlier one after the user's Yes stays (replaced).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "export/contacts/ContactsExport.h"
+#include "export/contacts/ContactsFixtures.h"
+#include "support/FolderListing.h"
+#include "support/ScopedWorkBudget.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using ContactsFixtures::World;
+
+// 150 contacts "First<n> Last" with a mobile number each, whose values are a view that turns
+// endless at the 100th contact: its number takes a query without end to make.
+const char* const kEndlessAtTheHundredth = R"sql(
+CREATE TABLE ABPerson (ROWID INTEGER PRIMARY KEY, First TEXT, Last TEXT);
+CREATE TABLE ABMultiValueLabel (value TEXT);
+CREATE TABLE numbers (record_id INTEGER, property INTEGER, label INTEGER, value TEXT);
+INSERT INTO ABMultiValueLabel (ROWID, value) VALUES (3, '_$!<Mobile>!$_');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+  INSERT INTO ABPerson SELECT i, 'First' || i, 'Last' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+  INSERT INTO numbers SELECT i, 3, 3, '+1 555 ' || (1000000 + i) FROM n;
+CREATE VIEW ABMultiValue AS SELECT record_id, property, label,
+  CASE WHEN record_id = 100 THEN (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r)
+  SELECT count(*) FROM r) ELSE value END AS value FROM numbers;
+)sql";
+
+// The listing of a folder (fncFolderListing) without the line of the entry strLeftOut.
+QString ListingWithout(const QString& strFolder, const QString& strLeftOut)
+{
+    QStringList clsLines = fncFolderListing(strFolder).split(u'\n');
+    clsLines.removeIf(
+        [&strLeftOut](const QString& strLine) { return strLine.startsWith(strLeftOut + u' '); });
+    return clsLines.join(u'\n');
+}
+
+// The folder of vCards is there with a card of another name and one of a name the export writes
+// (answered Yes), or is made by the export. The export writes 99 cards, then the 100th contact's
+// lookup is given up for want of work: the stop box of an address book that cannot be read ends
+// it, without the banner, and the folder is as it was before but for the replaced card, which
+// holds the contact's new card; a folder the export made is gone.
+TEST(ContactsAbandoned, AnAbandonedFolderExportLeavesNoCardOfItsOwn)
+{
+    // A step may take a million steps of work: the 100th contact's lookup is given up in moments.
+    const ScopedWorkBudget objBudget(1000000);
+
+    for (const bool blnFolderThere : {true, false}) {
+        SCOPED_TRACE(blnFolderThere ? "the folder was there" : "the export makes the folder");
+        World world;
+        world.objHost.dtnCounts.insert(CountKind::Contacts, QStringLiteral("150"));
+        world.AddressBook(QString::fromUtf8(kEndlessAtTheHundredth));
+        const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
+        const QString strReplaced = QStringLiteral("First5 Last.vcf");
+        if (blnFolderThere) {
+            ASSERT_TRUE(QDir().mkpath(strFolder));
+            TestFiles::Write(strFolder + QStringLiteral("/Other Person.vcf"), "BEGIN:VCARD\r\n");
+            TestFiles::Write(strFolder + u'/' + strReplaced, "an earlier card");
+        }
+        const QString strBefore = ListingWithout(strFolder, strReplaced);
+        world.AnswerFormatAndFolder(QStringLiteral("VCards"));
+        if (blnFolderThere) {
+            world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
+        }
+
+        Export::fncSaveContacts(world.objHost);
+
+        const QStringList clsScript = world.Script();
+        ASSERT_FALSE(clsScript.isEmpty());
+        EXPECT_EQ(clsScript.last(),
+                  QStringLiteral("box 16 The contacts database of this Backup Profile cannot be "
+                                 "read.\n\nReading the database was abandoned: it took far more "
+                                 "work than the database of a backup needs."));
+        EXPECT_EQ(world.objHost.intBanners, 0);
+        EXPECT_FALSE(world.objHost.blnProgressVisible);
+        // 99 cards were written before the export was given up.
+        EXPECT_EQ(world.objHost.clsProgressValues.size(), 100);
+        if (!blnFolderThere) {
+            EXPECT_TRUE(TestFiles::Entries(world.objOutput.path()).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ListingWithout(strFolder, strReplaced), strBefore);
+        const QByteArray bytReplaced = TestFiles::Read(strFolder + u'/' + strReplaced);
+        EXPECT_TRUE(bytReplaced.startsWith("BEGIN:VCARD\r\n")) << bytReplaced.toStdString();
+        EXPECT_TRUE(bytReplaced.contains("\r\nTEL;TYPE=CELL:+1 555 1000005\r\n"));
+        EXPECT_EQ(TestFiles::Entries(strFolder),
+                  QStringList({strReplaced, QStringLiteral("Other Person.vcf")}));
+    }
+}
+
+}  // namespace
