@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "ExportBench.h"
 #include "backup/BackupDatabase.h"
@@ -127,42 +128,37 @@ const Fixture& Profiles()
     return objFixture;
 }
 
-// Sets the counters of a benchmark that timed, in each iteration, the logged profile and the
-// folded one.
-void SetCounters(benchmark::State& state, double dblLogged, double dblFolded)
+// Each iteration runs fncLogged, on the profile with the log, and fncFolded, on the profile with
+// the log folded in, in turns (each gives its seconds, or -1 when it failed); the counters give
+// both means, their ratio and the sizes of the database and its log.
+void TimeLoggedAgainstFolded(benchmark::State& state, const std::function<double()>& fncLogged,
+                             const std::function<double()>& fncFolded)
 {
-    const double dblIterations = static_cast<double>(state.iterations());
-    state.counters["export_ms"] = dblLogged / dblIterations * 1000;
-    state.counters["folded_ms"] = dblFolded / dblIterations * 1000;
-    state.counters["ratio"] = dblLogged / dblFolded;
+    ExportBench::TimeTwoInTurns(state, fncLogged, fncFolded, "folded_ms",
+                                "a count or an export failed");
     state.counters["database_mb"] = static_cast<double>(Profiles().intDatabaseBytes) / 1e6;
     state.counters["log_mb"] = static_cast<double>(Profiles().intLogBytes) / 1e6;
+}
+
+// The seconds fncRun took, or -1 when it failed.
+double Seconds(const std::function<bool()>& fncRun)
+{
+    QElapsedTimer objTimer;
+    objTimer.start();
+    return fncRun() ? static_cast<double>(objTimer.nsecsElapsed()) / 1e9 : -1.0;
 }
 
 void BM_CountWithLog(benchmark::State& state)
 {
     const Fixture& objFixture = Profiles();
-    double dblLogged = 0;
-    double dblFolded = 0;
-    for (auto _ : state) {
-        QElapsedTimer objTimer;
-        objTimer.start();
-        const std::optional<quint32> intLogged =
-            fncDataSMSReceivedTotal(objFixture.strLogged, objFixture.objLoggedManifest, 6);
-        const qint64 intLoggedNs = objTimer.nsecsElapsed();
-        objTimer.restart();
-        const std::optional<quint32> intFolded =
-            fncDataSMSReceivedTotal(objFixture.strFolded, ClsMbdb(), 6);
-        const qint64 intFoldedNs = objTimer.nsecsElapsed();
-        if (intLogged != quint32{kMessages} || intFolded != quint32{kMessages}) {
-            state.SkipWithError("a count is wrong");
-            return;
-        }
-        state.SetIterationTime(static_cast<double>(intLoggedNs) / 1e9);
-        dblLogged += static_cast<double>(intLoggedNs) / 1e9;
-        dblFolded += static_cast<double>(intFoldedNs) / 1e9;
-    }
-    SetCounters(state, dblLogged, dblFolded);
+    const auto Count = [](const QString& strProfile, const ClsMbdb& objManifest) {
+        return Seconds([&] {
+            return fncDataSMSReceivedTotal(strProfile, objManifest, 6) == quint32{kMessages};
+        });
+    };
+    TimeLoggedAgainstFolded(
+        state, [&] { return Count(objFixture.strLogged, objFixture.objLoggedManifest); },
+        [&] { return Count(objFixture.strFolded, ClsMbdb()); });
 }
 
 void BM_SmsHtmlWithLog(benchmark::State& state)
@@ -179,33 +175,15 @@ void BM_SmsHtmlWithLog(benchmark::State& state)
     objFolded.objProfile.emplace(QStringLiteral("Phone"), objFixture.strFolded);
     objFolded.objManifest = ClsMbdb();
     const QString strFile = objFixture.strOutput + QStringLiteral("/SMS_Received_Phone.html");
-
-    double dblLogged = 0;
-    double dblFolded = 0;
-    int intTurn = 0;
-    for (auto _ : state) {
-        double dblLoggedThis = -1;
-        double dblFoldedThis = -1;
-        const auto Timed = [&strFile, &objFixture](FakeExportHost& objHost, double* pSeconds) {
-            QFile::remove(strFile);
-            QElapsedTimer objTimer;
-            objTimer.start();
-            if (ExportBench::RunExport(objHost, Export::fncSaveSMSReceived, QStringLiteral("HTML"),
-                                       objFixture.strOutput, kMessages)) {
-                *pSeconds = static_cast<double>(objTimer.nsecsElapsed()) / 1e9;
-            }
-        };
-        ExportBench::RunInTurns(intTurn++, {[&] { Timed(objLogged, &dblLoggedThis); },
-                                            [&] { Timed(objFolded, &dblFoldedThis); }});
-        if (dblLoggedThis < 0 || dblFoldedThis < 0) {
-            state.SkipWithError("an export failed");
-            return;
-        }
-        state.SetIterationTime(dblLoggedThis);
-        dblLogged += dblLoggedThis;
-        dblFolded += dblFoldedThis;
-    }
-    SetCounters(state, dblLogged, dblFolded);
+    const auto RunHtml = [&strFile, &objFixture](FakeExportHost& objHost) {
+        QFile::remove(strFile);
+        return Seconds([&] {
+            return ExportBench::RunExport(objHost, Export::fncSaveSMSReceived,
+                                          QStringLiteral("HTML"), objFixture.strOutput, kMessages);
+        });
+    };
+    TimeLoggedAgainstFolded(
+        state, [&] { return RunHtml(objLogged); }, [&] { return RunHtml(objFolded); });
     QFile::remove(strFile);
 }
 
