@@ -33,16 +33,19 @@ const QString kAttachmentsQuery = QStringLiteral(
     "select * from attachment, message_attachment_join where message_id = ? and "
     "attachment.ROWID = message_attachment_join.attachment_id");
 
-// The same for every message, in the order of message_id: the database's index on it gives each
-// message's rows in the order of its query.
+// The same for every message, in the order of message_id and, within a message, of the ROWID of
+// the table the key is in: the order in which the query of one message gives its rows, whichever
+// way an index on message_id runs (one read backwards would give a message's rows last first).
 const QString kPiecesWholeQuery =
     QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("message_id"), LookupKey::Integer) +
-    QStringLiteral(", * from msg_pieces  where content_type is not null order by message_id");
+    QStringLiteral(
+        ", * from msg_pieces  where content_type is not null order by message_id, ROWID");
 const QString kAttachmentsWholeQuery =
     QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("message_id"), LookupKey::Integer) +
     QStringLiteral(
         ", * from attachment, message_attachment_join where attachment.ROWID = "
-        "message_attachment_join.attachment_id order by message_id");
+        "message_attachment_join.attachment_id order by message_attachment_join.message_id, "
+        "message_attachment_join.ROWID");
 
 const QByteArray kBreak = QByteArrayLiteral("</br>");
 

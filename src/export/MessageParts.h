@@ -103,7 +103,8 @@ class MessagePartLookups
                                            MessagePartLookups&);
 
     // A lookup made for each message. Its table is read whole once (LookupTable), in the order
-    // of "message_id" (through the database's index on it when it has one), and each message
+    // of "message_id" and then of ROWID, as the query of one message gives its rows (through the
+    // database's index on it when it has one, whichever way it runs), and each message
     // takes its rows from there: without that index a query per message would read the whole
     // table each time. When the table cannot be read whole, the lookup runs per message: the keys
     // of the messages that have rows in its table are read once, to pass over the others without

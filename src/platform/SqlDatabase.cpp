@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/DatabaseBytes.h"
 #include "platform/ReadLimits.h"
 #include "platform/SqlStoredLog.h"
 
@@ -30,18 +31,30 @@ quint64 SaturatingSum(quint64 a, quint64 b)
                                                        : a + b;
 }
 
-// The size in bytes of the main file of an open connection, read through SQLite's own handle of
-// it (the very file opened); 0 when it cannot be read.
-qint64 OpenFileSize(sqlite3* db)
+// The bytes of the database file at strPath that count for its work and its longest value
+// (fncDatabaseFileBytes), and whether the file is empty (SQLite then reads no log with it); 0 and
+// false when it cannot be opened.
+struct FileBytes
 {
-    sqlite3_file* pFile = nullptr;
-    sqlite3_int64 intSize = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK ||
-        pFile == nullptr || pFile->pMethods == nullptr ||
-        pFile->pMethods->xFileSize(pFile, &intSize) != SQLITE_OK) {
-        return 0;
+    qint64 intCounted = 0;
+    bool blnEmpty = false;
+};
+
+FileBytes DatabaseBytes(const QString& strPath)
+{
+    int intDescriptor = -1;
+    do {
+        intDescriptor =
+            ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (intDescriptor < 0 && errno == EINTR);
+    if (intDescriptor < 0) {
+        return {};
     }
-    return std::max<qint64>(intSize, 0);
+    struct stat info = {};
+    const FileBytes objBytes{fncDatabaseFileBytes(intDescriptor),
+                             ::fstat(intDescriptor, &info) == 0 && info.st_size == 0};
+    ::close(intDescriptor);
+    return objBytes;
 }
 
 struct ConnectionCloser
@@ -623,6 +636,8 @@ bool SqlDatabase::CheckLog(std::optional<qint64>* intLogBytes)
                                     QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    // What SQLite applies of the log counts, not what it claims to hold.
+    const qint64 intLogCounted = fncLogFileBytes(intDescriptor);
     ::close(intDescriptor);
     if (SqlStoredLog::VfsName() == nullptr) {
         blnLogFailed = true;
@@ -630,7 +645,7 @@ bool SqlDatabase::CheckLog(std::optional<qint64>* intLogBytes)
                                                              "take the layer that reads it."));
         return false;
     }
-    *intLogBytes = static_cast<qint64>(info.st_size);
+    *intLogBytes = intLogCounted;
     return true;
 }
 
@@ -705,9 +720,14 @@ bool SqlDatabase::Connect()
     // about a third faster than SQLite's default of 2 MB.
     sqlite3_exec(pRaw, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     // No value the file keeps is longer than the file, and the work of reading it grows with its
-    // size: a value or a piece of work far beyond that comes from a query the file holds.
+    // size: a value or a piece of work far beyond that comes from a query the file holds. Only
+    // what the files really hold counts: a sparse stretch, bytes past the pages the database's
+    // header counts, and log frames SQLite does not apply lend nothing. A log beside an empty
+    // database file is not read at all.
+    const FileBytes objFileBytes = DatabaseBytes(objFile->NativePath());
     const qint64 intCountedBytes =
-        std::max(OpenFileSize(pRaw) + intLogBytes.value_or(0), objFileLimits.intFloorBytes);
+        std::max(objFileBytes.intCounted + (objFileBytes.blnEmpty ? 0 : intLogBytes.value_or(0)),
+                 objFileLimits.intFloorBytes);
     sqlite3_limit(
         pRaw, SQLITE_LIMIT_LENGTH,
         static_cast<int>(std::min<qint64>(intCountedBytes, std::numeric_limits<int>::max())));

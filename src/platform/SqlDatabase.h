@@ -165,7 +165,11 @@ class RecordCursor
 //    gives costs one more step for each byte of its text and blob values. Once it is spent, every
 //    further step of the connection's cursors fails at once with a Cancelled status;
 //  - no value may be longer than the file (LengthLimit()): a step that would make one fails.
-// For both, a file smaller than kFloorBytes counts as that size.
+// Both are measured on what the file and its log really hold (fncDatabaseFileBytes,
+// fncLogFileBytes): a sparse stretch that takes no room on the disk, bytes past the pages the
+// database's header counts, and log frames that SQLite does not apply count nothing, so a file that
+// only claims a length lends no work. For both, a file smaller than kFloorBytes counts as that
+// size.
 class SqlDatabase
 {
   public:
@@ -248,7 +252,7 @@ class SqlDatabase
     bool LogFailed() const { return blnLogFailed; }
 
     // Opens the file set as a database, with its log when one is set and can be read, and with
-    // its work budget and length limit taken from the size of the file opened and its log
+    // its work budget and length limit taken from what the file and its log really hold
     // together. True when the file exists, is a regular file (links followed; never a FIFO or
     // device, which could block the open) and is an SQLite database whose schema can be read;
     // false otherwise (status() says why; LogFailed() tells a log that could not be used). Never
@@ -283,8 +287,9 @@ class SqlDatabase
     const Status& status() const { return objStatus; }
 
   private:
-    // The size of the log set when it is to be read with the database, nothing when the database
-    // is read alone; false, with objStatus and blnLogFailed set, when the log cannot be used.
+    // The bytes of the log set that count (fncLogFileBytes) when it is to be read with the
+    // database, nothing when the database is read alone; false, with objStatus and blnLogFailed
+    // set, when the log cannot be used.
     bool CheckLog(std::optional<qint64>* intLogBytes);
 
     std::optional<FileItem> objFile;

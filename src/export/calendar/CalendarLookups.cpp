@@ -177,7 +177,7 @@ std::optional<CalendarLookups> CalendarLookups::Prepare(SqlDatabase& objDatabase
             objDatabase,
             QStringLiteral("select ") +
                 fncLookupKeySql(QStringLiteral("owner_id"), LookupKey::Text) +
-                QStringLiteral(", * from Recurrence order by owner_id"),
+                QStringLiteral(", * from Recurrence order by owner_id, ROWID"),
             kRuleColumns,
             [](const RecordCursor& objCursor, const QList<int>& clsColumns, qint64*) {
                 // The fields of kRuleColumns, in its order.

@@ -45,8 +45,10 @@ std::optional<qint64> fncCalendarNumber(const CursorField& objField);
 // for every event with the event's value bound to its one parameter (never put into the SQL).
 // Only the first row of a result is read. Lives no longer than the database's export.
 //
-// "Recurrence" is also read whole once (LookupTable), in the order of "owner_id" (through the
-// calendar's index on it when it has one), and an event's repetition is taken from there: without
+// "Recurrence" is also read whole once (LookupTable), in the order of "owner_id" and then of
+// ROWID, the order in which an event's own lookup finds its rows whichever way an index on
+// "owner_id" runs (through that index when the calendar has one, ascending; a descending one costs
+// a sort), and an event's repetition is taken from there: without
 // that index each lookup would read the whole table, and the work of the export would grow with
 // the square of its events. The first row kept for an event is the one its lookup finds first.
 // When the table cannot be read whole, and for an event whose ROWID is no whole number in its

@@ -16,13 +16,16 @@ const QString kMultiValuesSql = QStringLiteral(
     "select property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
     "label, value from ABMultiValue where record_id = ?");
 
-// The same for every contact, in the order of record_id: the address book's index on it gives the
-// rows of each contact in the order of their query.
+// The same for every contact, in the order of record_id, then of property, then of ROWID: the rows
+// of one property of a contact (all that a lookup reads) come in the order in which the contact's
+// own query gives them, through the address book's index on (record_id, property) without a sort,
+// and whichever way an index on record_id runs (a table read backwards through a descending index
+// would give them newest first).
 const QString kMultiValuesWholeSql =
     QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("record_id"), LookupKey::Integer) +
     QStringLiteral(
         ", property, (select value from ABMultiValueLabel where ROWID = ABMultiValue.label) as "
-        "label, value from ABMultiValue order by record_id");
+        "label, value from ABMultiValue order by record_id, property, ROWID");
 
 // Every entry of the contact's multi-values (the parts of an address, of a social profile...)
 // with its key's name in lower case, and its value as stored and in lower case.

@@ -38,9 +38,10 @@ struct ContactAddress
 // When a contact is first asked about, all it has there is read: its multi-values (with their
 // property and label text) and the entries of those multi-values (with their key name in lower
 // case). The first time, each of the two tables is read whole, every contact's rows kept by the
-// contact's ROWID (LookupTable), the multi-values in the order of the contacts' ROWIDs (through
-// the address book's index on ABMultiValue(record_id) when it has one): the work then grows with
-// the address book whatever indexes it lacks. A table that cannot be read whole is looked up per
+// contact's ROWID (LookupTable), the multi-values in the order of the contacts' ROWIDs, their
+// properties and then their own (through the address book's index on ABMultiValue(record_id,
+// property) when it has one, which keeps the rows of one key by ROWID whichever way it runs): the
+// work then grows with the address book whatever indexes it lacks. A table that cannot be read whole is looked up per
 // contact instead, by one statement compiled once per object and run again for every contact
 // with the contact's ROWID bound as an integer. No value ever becomes part of the SQL text.
 // Either way a contact's rows are those its own query finds, in the order its query gives them

@@ -48,8 +48,8 @@ QStringList Frequencies(const QByteArray& bytCsv)
 }
 
 // Events whose ROWIDs and owners are stored as numbers and as texts of other forms ("05", " 3")
-// in columns of either kind, with an index on owner_id or without: each event gets the repetition
-// of the first row that "owner_id = <its ROWID as text>" finds, in the order stored.
+// in columns of either kind, with an index on owner_id either way or without: each event gets the
+// repetition of the first row that "owner_id = <its ROWID as text>" finds, in the order stored.
 TEST(CalendarRepetitions, EachEventGetsTheFirstRowItsLookupFinds)
 {
     const char* const kRows =
@@ -98,18 +98,24 @@ TEST(CalendarRepetitions, EachEventGetsTheFirstRowItsLookupFinds)
           QStringLiteral("seven=")}},
     };
 
+    // No index, the device's, and one that runs downward (as a rebuilt calendar may have), which
+    // SQLite reads backwards when it orders by owner_id alone: the files are the same bytes.
+    const char* const kIndexes[] = {"", "CREATE INDEX RecurrenceOwner ON Recurrence(owner_id);",
+                                    "CREATE INDEX RecurrenceOwner ON Recurrence(owner_id DESC);"};
     for (const auto& test : kCases) {
-        for (const bool blnIndexed : {false, true}) {
-            SCOPED_TRACE(std::string(test.pCase) + (blnIndexed ? ", indexed" : ""));
-            const QString strSql =
-                QString::fromLatin1(kEventsTable)
-                    .arg(QString::fromLatin1(test.pRowIdType),
-                         QString::fromLatin1(test.pOwnerType)) +
-                (blnIndexed
-                     ? QStringLiteral("CREATE INDEX RecurrenceOwner ON Recurrence(owner_id);")
-                     : QString()) +
-                QString::fromLatin1(kRows);
-            EXPECT_EQ(Frequencies(CsvOf(strSql, 7)), test.clsExpected);
+        QByteArray bytFirst;
+        for (const char* pIndex : kIndexes) {
+            SCOPED_TRACE(std::string(test.pCase) + ", " + pIndex);
+            const QString strSql = QString::fromLatin1(kEventsTable)
+                                       .arg(QString::fromLatin1(test.pRowIdType),
+                                            QString::fromLatin1(test.pOwnerType)) +
+                                   QString::fromLatin1(pIndex) + QString::fromLatin1(kRows);
+            const QByteArray bytCsv = CsvOf(strSql, 7);
+            EXPECT_EQ(Frequencies(bytCsv), test.clsExpected);
+            if (bytFirst.isEmpty()) {
+                bytFirst = bytCsv;
+            }
+            EXPECT_EQ(bytCsv, bytFirst);
         }
     }
 }

@@ -50,17 +50,24 @@ QByteArray Export(const QString& strSql, const QString& strFormat)
                                                 : QStringLiteral("Contacts_Phone.vcf")));
 }
 
-// The awkward address book of the other tests, and a contact whose second address's entries were
-// stored before its first's: without indexes the address book gives them in the order stored,
-// with them (and in every export) in the order of their addresses.
+// The awkward address book of the other tests, a contact whose second address's entries were
+// stored before its first's, and two mobile numbers of his: without indexes the address book
+// gives them in the order stored, with them (and in every export) in the order of their
+// addresses, and the first mobile number stored is the one written. Indexes that run downward
+// (as a rebuilt address book may have), which SQLite reads backwards when a query orders by
+// record_id alone, change nothing.
 TEST(ContactsWithoutIndexes, GiveEveryValueInTheOrderOfTheDevicesAddressBook)
 {
     const QString kLateFirstAddress = QStringLiteral(
         "INSERT INTO ABPerson (ROWID, First, Last) VALUES (9, 'Cy', 'Late');"
         "INSERT INTO ABMultiValue (UID, record_id, property, identifier, label, value) VALUES"
-        "  (30, 9, 5, 0, 1, NULL), (31, 9, 5, 1, 2, NULL);"
+        "  (30, 9, 5, 0, 1, NULL), (31, 9, 5, 1, 2, NULL), (32, 9, 3, 2, 3, '+1 555 0001'),"
+        "  (33, 9, 3, 3, 3, '+1 555 0002');"
         "INSERT INTO ABMultiValueEntry (parent_id, key, value) VALUES"
         "  (31, 2, 'Second Town'), (30, 1, '1 First Street');");
+    const QString kDownward = QStringLiteral(
+        "CREATE INDEX RecordDown ON ABMultiValue(record_id DESC);"
+        "CREATE INDEX ParentDown ON ABMultiValueEntry(parent_id DESC);");
 
     for (const QString& strFormat : {QStringLiteral("VCard"), QStringLiteral("CSV")}) {
         const QByteArray bytDevice = Export(
@@ -68,6 +75,8 @@ TEST(ContactsWithoutIndexes, GiveEveryValueInTheOrderOfTheDevicesAddressBook)
             strFormat);
         ASSERT_TRUE(bytDevice.contains("1 First Street")) << bytDevice.toStdString();
         ASSERT_FALSE(bytDevice.contains("Second Town"));
+        ASSERT_TRUE(bytDevice.contains("+1 555 0001"));
+        ASSERT_FALSE(bytDevice.contains("+1 555 0002"));
         for (const unsigned uIndexes : {kNone, kRecordId, kParentId}) {
             SCOPED_TRACE(strFormat.toStdString() + " with indexes " + std::to_string(uIndexes));
             EXPECT_EQ(Export(Tables(uIndexes) + QString::fromUtf8(ContactsFixtures::kAddressBook) +
@@ -75,6 +84,11 @@ TEST(ContactsWithoutIndexes, GiveEveryValueInTheOrderOfTheDevicesAddressBook)
                              strFormat),
                       bytDevice);
         }
+        SCOPED_TRACE(strFormat.toStdString() + " with indexes that run downward");
+        EXPECT_EQ(Export(Tables(kNone) + kDownward +
+                             QString::fromUtf8(ContactsFixtures::kAddressBook) + kLateFirstAddress,
+                         strFormat),
+                  bytDevice);
     }
 }
 

@@ -3,8 +3,10 @@
 // of a database that cannot be read once its connection's work or value length runs out, with no
 // banner, and leaves nothing it did not finish in the chosen folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "backup/DataCounts.h"
@@ -82,6 +84,40 @@ TEST(HostileRecords, CallsOfMillionsOfStepsEachEndInTheStopBox)
     EXPECT_GE(objWork.intSpent, objWork.intBudget);
     EXPECT_GE(world.objHost.clsProgressValues.size(), 2);
     EXPECT_LE(world.objHost.clsProgressValues.size(), 10);
+}
+
+// Three calls of addresses of 600 million characters each, in a file of one page, whose manifest
+// records a write-ahead log that is 1 GiB of zeros made by a seek (no log SQLite takes): the log
+// lends the connection nothing, so the first address is longer than the export may read, and
+// nothing is written, as without the log.
+TEST(HostileRecords, LongCallsBesideASparseLogWriteNothing)
+{
+    World world;
+    RecordsFixtures::UseDatabase(
+        world, BackupDatabases::kCallHistory,
+        "CREATE TABLE calls (n INTEGER);"
+        "INSERT INTO calls VALUES (300000000), (300000000), (300000000);"
+        "CREATE VIEW call AS SELECT ROWID, hex(zeroblob(n)) AS address, 0 AS date,"
+        "  60 AS duration, 4 AS flags FROM calls;");
+    const QByteArray bytLog = "Library/CallHistory/call_history.db-wal";
+    world.objProfile->AddFile("WirelessDomain", bytLog, QByteArray(1, '\0'));
+    const QString strLog =
+        world.objProfile->Path() + ProfileBuilder::StoredName("WirelessDomain", bytLog);
+    ASSERT_EQ(::truncate(QFile::encodeName(strLog).constData(), qint64{1} << 30), 0);
+    const FileItem objManifest =
+        *FileItem::FromPath(world.objProfile->Path() + QStringLiteral("Manifest.mbdb"));
+    world.objHost.objManifest = ClsMbdb(&objManifest);
+    world.objDialogs.AnswerFolder(world.objOutput.path());
+
+    Export::fncSaveCallHistory(world.objHost);
+
+    EXPECT_EQ(world.Script(),
+              QStringList({QStringLiteral("folder"),
+                           Box(16, kCallsUnreadable + QStringLiteral("\n\n") + kTooLong)}));
+    EXPECT_TRUE(OutputNames(world).isEmpty()) << OutputNames(world).join(u' ').toStdString();
+    EXPECT_EQ(world.objHost.intBanners, 0);
+    EXPECT_EQ(SqlDatabase::LastWork().intBudget,
+              SqlDatabase::kWorkPerByte * SqlDatabase::kFloorBytes);
 }
 
 // Puts in place a notes database of intNotes notes (numbers 1, 2, ...) whose bodies are all made

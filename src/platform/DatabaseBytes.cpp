@@ -1,0 +1,228 @@
+#include "platform/DatabaseBytes.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The blocks of st_blocks are of 512 bytes on every system.
+constexpr qint64 kBlockBytes = 512;
+
+// What a database file begins with.
+constexpr char kDatabaseMagic[] = "SQLite format 3";
+constexpr qint64 kDatabaseHeaderBytes = 100;
+
+// A write-ahead log: its header, the header of each of its frames, and the two values of its magic
+// number (the last bit tells the byte order of its checksums).
+constexpr qint64 kLogHeaderBytes = 32;
+constexpr qint64 kFrameHeaderBytes = 24;
+constexpr quint32 kLogMagic = 0x377f0682;
+constexpr quint32 kLogVersion = 3007000;
+
+// The frames of a log read at a time.
+constexpr qint64 kChunkBytes = qint64{1} << 20;
+
+// Reads up to intBytes bytes at intOffset into pBuffer; the bytes read (fewer at the end of the
+// file or on an error).
+qint64 ReadAt(int intDescriptor, char* pBuffer, qint64 intBytes, qint64 intOffset)
+{
+    qint64 intDone = 0;
+    while (intDone < intBytes) {
+        const ssize_t intRead =
+            ::pread(intDescriptor, pBuffer + intDone, static_cast<size_t>(intBytes - intDone),
+                    static_cast<off_t>(intOffset + intDone));
+        if (intRead < 0 && errno == EINTR) {
+            continue;
+        }
+        if (intRead <= 0) {
+            break;
+        }
+        intDone += intRead;
+    }
+    return intDone;
+}
+
+quint32 BigEndian32(const char* pBytes)
+{
+    return qFromBigEndian<quint32>(pBytes);
+}
+
+bool ValidPageSize(quint32 intPageSize)
+{
+    return intPageSize >= 512 && intPageSize <= 65536 && (intPageSize & (intPageSize - 1)) == 0;
+}
+
+// The running checksum of a log, over a whole number of 8-byte pieces, each two 32-bit words in
+// the byte order the log's magic number gives.
+struct LogChecksum
+{
+    bool blnBigEndian = false;
+    quint32 intFirst = 0;
+    quint32 intSecond = 0;
+
+    void Add(const char* pBytes, qint64 intBytes)
+    {
+        quint32 s1 = intFirst;
+        quint32 s2 = intSecond;
+        const char* pEnd = pBytes + intBytes;
+        if (blnBigEndian) {
+            for (; pBytes < pEnd; pBytes += 8) {
+                s1 += qFromBigEndian<quint32>(pBytes) + s2;
+                s2 += qFromBigEndian<quint32>(pBytes + 4) + s1;
+            }
+        } else {
+            for (; pBytes < pEnd; pBytes += 8) {
+                s1 += qFromLittleEndian<quint32>(pBytes) + s2;
+                s2 += qFromLittleEndian<quint32>(pBytes + 4) + s1;
+            }
+        }
+        intFirst = s1;
+        intSecond = s2;
+    }
+
+    // True when the two words at pStored (big-endian, as the log keeps them) are the sum.
+    bool Matches(const char* pStored) const
+    {
+        return BigEndian32(pStored) == intFirst && BigEndian32(pStored + 4) == intSecond;
+    }
+};
+
+// The end of the last commit frame that SQLite applies of the log, or 0 when it applies none.
+qint64 AppliedLogEnd(int intDescriptor, qint64 intLength)
+{
+    std::array<char, static_cast<size_t>(kLogHeaderBytes)> bytHeader = {};
+    if (intLength < kLogHeaderBytes ||
+        ReadAt(intDescriptor, bytHeader.data(), kLogHeaderBytes, 0) != kLogHeaderBytes) {
+        return 0;
+    }
+    const char* pHeader = bytHeader.data();
+    const quint32 intMagic = BigEndian32(pHeader);
+    const quint32 intPageSize = BigEndian32(pHeader + 8);
+    if ((intMagic & ~quint32{1}) != kLogMagic || BigEndian32(pHeader + 4) != kLogVersion ||
+        !ValidPageSize(intPageSize)) {
+        return 0;
+    }
+    LogChecksum sum;
+    sum.blnBigEndian = (intMagic & 1) != 0;
+    sum.Add(pHeader, 24);
+    if (!sum.Matches(pHeader + 24)) {
+        return 0;
+    }
+    const qint64 intFrameBytes = kFrameHeaderBytes + intPageSize;
+    const qint64 intFrames = (intLength - kLogHeaderBytes) / intFrameBytes;
+    const qint64 intFramesPerChunk = std::max<qint64>(1, kChunkBytes / intFrameBytes);
+    QByteArray bytChunk(intFramesPerChunk * intFrameBytes, '\0');
+    qint64 intLastCommit = 0;
+    for (qint64 intFirst = 0; intFirst < intFrames; intFirst += intFramesPerChunk) {
+        const qint64 intWanted = std::min(intFramesPerChunk, intFrames - intFirst) * intFrameBytes;
+        const qint64 intRead = ReadAt(intDescriptor, bytChunk.data(), intWanted,
+                                      kLogHeaderBytes + intFirst * intFrameBytes);
+        for (qint64 intAt = 0; intAt + intFrameBytes <= intRead; intAt += intFrameBytes) {
+            const char* pFrame = bytChunk.constData() + intAt;
+            // A frame belongs to the log when it has a page number, the header's salts and the
+            // running checksum of everything before it and its own first 8 bytes and page.
+            if (BigEndian32(pFrame) == 0 || std::memcmp(pFrame + 8, pHeader + 16, 8) != 0) {
+                return intLastCommit;
+            }
+            sum.Add(pFrame, 8);
+            sum.Add(pFrame + kFrameHeaderBytes, intPageSize);
+            if (!sum.Matches(pFrame + 16)) {
+                return intLastCommit;
+            }
+            // A frame that gives the size of the database after it ends a transaction.
+            if (BigEndian32(pFrame + 4) != 0) {
+                intLastCommit =
+                    kLogHeaderBytes + (intFirst + intAt / intFrameBytes + 1) * intFrameBytes;
+            }
+        }
+        if (intRead < intWanted) {
+            break;
+        }
+    }
+    return intLastCommit;
+}
+
+}  // namespace
+
+qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
+{
+    struct stat info = {};
+    if (intEnd <= 0 || ::fstat(intDescriptor, &info) != 0) {
+        return 0;
+    }
+    const qint64 intUpTo = std::min<qint64>(intEnd, info.st_size);
+    const off_t intPosition = ::lseek(intDescriptor, 0, SEEK_CUR);
+    qint64 intData = 0;
+    qint64 intFrom = 0;
+    while (intFrom < intUpTo) {
+        const off_t intDataAt = ::lseek(intDescriptor, static_cast<off_t>(intFrom), SEEK_DATA);
+        if (intDataAt < 0) {
+            // ENXIO: no data after intFrom. Any other error: the file system cannot tell, and
+            // all the rest counts as data.
+            if (errno != ENXIO) {
+                intData += intUpTo - intFrom;
+            }
+            break;
+        }
+        if (intDataAt >= intUpTo) {
+            break;
+        }
+        off_t intHoleAt = ::lseek(intDescriptor, intDataAt, SEEK_HOLE);
+        if (intHoleAt < 0 || intHoleAt <= intDataAt) {
+            intHoleAt = static_cast<off_t>(intUpTo);
+        }
+        const qint64 intDataEnd = std::min<qint64>(intHoleAt, intUpTo);
+        intData += intDataEnd - intDataAt;
+        intFrom = intDataEnd;
+    }
+    if (intPosition >= 0) {
+        ::lseek(intDescriptor, intPosition, SEEK_SET);
+    }
+    // A file system that keeps no holes but compresses or shares its blocks still tells, in the
+    // blocks, the room the file takes.
+    if (info.st_blocks > 0) {
+        intData = std::min<qint64>(intData, static_cast<qint64>(info.st_blocks) * kBlockBytes);
+    }
+    return intData;
+}
+
+qint64 fncDatabaseFileBytes(int intDescriptor)
+{
+    struct stat info = {};
+    if (::fstat(intDescriptor, &info) != 0) {
+        return 0;
+    }
+    qint64 intEnd = info.st_size;
+    std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
+    if (ReadAt(intDescriptor, bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes &&
+        std::memcmp(bytHeader.data(), kDatabaseMagic, sizeof kDatabaseMagic) == 0) {
+        const char* pHeader = bytHeader.data();
+        const quint32 intStoredSize = qFromBigEndian<quint16>(pHeader + 16);
+        // The page size 65536 is kept as 1.
+        const quint32 intPageSize = intStoredSize == 1 ? 65536 : intStoredSize;
+        const quint32 intPages = BigEndian32(pHeader + 28);
+        // SQLite takes the count only when the file's change counter is the one the count was
+        // written with.
+        const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
+        if (ValidPageSize(intPageSize) && blnCountValid) {
+            intEnd = std::min<qint64>(intEnd, qint64{intPages} * intPageSize);
+        }
+    }
+    return fncHeldBytes(intDescriptor, intEnd);
+}
+
+qint64 fncLogFileBytes(int intDescriptor)
+{
+    struct stat info = {};
+    if (::fstat(intDescriptor, &info) != 0) {
+        return 0;
+    }
+    return fncHeldBytes(intDescriptor, AppliedLogEnd(intDescriptor, info.st_size));
+}

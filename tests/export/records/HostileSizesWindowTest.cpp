@@ -1,0 +1,121 @@
+// A call-history database of a small hostile file, beside files that only claim their length (a
+// sparse write-ahead log of 1 GiB, the file itself padded to 1 GiB by a seek), as the main window
+// lists and exports it: the claimed bytes lend the count and the export no work and no longer
+// values, so they end as for the small file alone, within its work, and nothing is written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/WdwMain.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/SqlDatabase.h"
+#include "support/BackupBuilder.h"
+#include "support/FolderListing.h"
+#include "support/SqlFixture.h"
+
+namespace {
+
+constexpr qint64 kGiB = qint64{1} << 30;
+
+// A million calls, each of whose address takes some 19 million steps to make: the work of a file
+// below the floor runs out after a few of them.
+const char* const kCostlyCalls =
+    "CREATE VIEW call AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+    "  WHERE i < 1000000)"
+    "  SELECT i AS ROWID, (WITH RECURSIVE m(j) AS (SELECT i UNION ALL SELECT j + 1 FROM m"
+    "  WHERE j < i + 1000000) SELECT count(*) FROM m) AS address, 0 AS date, 60 AS duration,"
+    "  4 AS flags FROM n;";
+
+// Three calls whose addresses are 600 million characters each; they are counted without being
+// made.
+const char* const kLongCalls =
+    "CREATE TABLE calls (n INTEGER);"
+    "INSERT INTO calls VALUES (300000000), (300000000), (300000000);"
+    "CREATE VIEW call AS SELECT ROWID, hex(zeroblob(n)) AS address, 0 AS date, 60 AS duration,"
+    "  4 AS flags FROM calls;";
+
+const QByteArray kDatabasePath = "Library/CallHistory/call_history.db";
+
+// Makes the stored file of the profile at strPath intLength bytes long by ftruncate: the bytes
+// past its content take no room on the disk.
+void Pad(const QString& strPath, qint64 intLength)
+{
+    ASSERT_EQ(::truncate(QFile::encodeName(strPath).constData(), intLength), 0);
+}
+
+TEST(HostileSizesWindow, ClaimedBytesLendTheCallHistoryExportNothing)
+{
+    const QString kUnreadable =
+        QStringLiteral("The call history database of this Backup Profile cannot be read.\n\n");
+    const QString kAbandoned = QStringLiteral(
+        "Reading the database was abandoned: it took far more work than the database of a backup "
+        "needs.");
+
+    const QString kNoCalls = QStringLiteral("No call history found in this Backup Profile!");
+
+    // The long calls are not counted: their first row cannot be made, with the log or without.
+    const struct
+    {
+        const char* pCase;
+        const char* pView;
+        bool blnSparseLog;
+        bool blnPadded;
+        const char* pCount;
+        QString strBox;
+    } kCases[] = {
+        {"costly calls", kCostlyCalls, false, false, "1000000", kUnreadable + kAbandoned},
+        {"costly calls beside a sparse log of 1 GiB", kCostlyCalls, true, false, "1000000",
+         kUnreadable + kAbandoned},
+        {"costly calls in a file padded to 1 GiB", kCostlyCalls, false, true, "1000000",
+         kUnreadable + kAbandoned},
+        {"long calls", kLongCalls, false, false, "0", kNoCalls},
+        {"long calls beside a sparse log of 1 GiB", kLongCalls, true, false, "0", kNoCalls},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        QTemporaryDir objTemp;
+        const QString strMade = objTemp.path() + QStringLiteral("/made.db");
+        ASSERT_TRUE(fncCreateDatabase(strMade, QString::fromLatin1(test.pView)).ok());
+        QFile made(strMade);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        BackupBuilder backup;
+        ProfileBuilder& profile =
+            backup.AddStandardProfile(QStringLiteral("p"), QStringLiteral("Ana"));
+        profile.AddFile("WirelessDomain", kDatabasePath, made.readAll());
+        if (test.blnPadded) {
+            Pad(profile.Path() + ProfileBuilder::StoredName("WirelessDomain", kDatabasePath), kGiB);
+        }
+        if (test.blnSparseLog) {
+            // A record of the log, whose stored file is 1 GiB of zeros: no log SQLite takes.
+            profile.AddFile("WirelessDomain", kDatabasePath + "-wal", QByteArray(1, '\0'));
+            Pad(profile.Path() +
+                    ProfileBuilder::StoredName("WirelessDomain", kDatabasePath + "-wal"),
+                kGiB);
+        }
+        const QString strBackupBefore = fncFolderListing(backup.Path());
+        WdwMain window;
+        window.fncParseBackupFolder(backup.Path());
+        ASSERT_EQ(window.lblCallHistory()->text(), QString::fromLatin1(test.pCount));
+        QTemporaryDir objOutput;
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFolder(objOutput.path());
+
+        EXPECT_FALSE(window.lblCallHistory_MouseDown(window.lblCallHistory(), 1, 1));
+
+        EXPECT_EQ(dialogs.MessageTexts(), QStringList{test.strBox});
+        EXPECT_TRUE(QDir(objOutput.path())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
+        EXPECT_TRUE(window.rtgAppMessage()->isHidden()) << "no banner";
+        // The work the connection had: that of a file below the floor, whatever was claimed.
+        EXPECT_EQ(SqlDatabase::LastWork().intBudget,
+                  SqlDatabase::kWorkPerByte * static_cast<quint64>(SqlDatabase::kFloorBytes));
+        EXPECT_EQ(fncFolderListing(backup.Path()), strBackupBefore);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// What the files of a database really hold: sparse stretches, bytes past the pages the header
+// counts and log frames SQLite does not apply count nothing. Every log case is checked against
+// SQLite itself: the frames counted are exactly those whose rows SQLite reads.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/DatabaseBytes.h"
+#include "platform/SqlDatabase.h"
+#include "support/SqlFixture.h"
+
+namespace {
+
+constexpr qint64 kHeaderBytes = 32;        // a log's header
+constexpr qint64 kFrameBytes = 24 + 4096;  // one frame of a log: its header and a page
+constexpr qint64 kGiB = qint64{1} << 30;
+
+// A file of the folder, written with bytContent, then made intLength long by ftruncate (when
+// given), which leaves the bytes past the content as a hole.
+class Files
+{
+  public:
+    QString Write(const QString& strName, const QByteArray& bytContent,
+                  std::optional<qint64> intLength = std::nullopt)
+    {
+        const QString strPath = objFolder.path() + u'/' + strName;
+        QFile file(strPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytContent), bytContent.size());
+        file.close();
+        if (intLength.has_value()) {
+            EXPECT_EQ(::truncate(QFile::encodeName(strPath).constData(), *intLength), 0);
+        }
+        return strPath;
+    }
+
+  private:
+    QTemporaryDir objFolder;
+};
+
+// fncBytes applied to the file at strPath, opened read-only; -1 when it cannot be opened.
+qint64 Measure(const QString& strPath, const std::function<qint64(int)>& fncBytes)
+{
+    const int intDescriptor = ::open(QFile::encodeName(strPath).constData(), O_RDONLY);
+    if (intDescriptor < 0) {
+        return -1;
+    }
+    const qint64 intBytes = fncBytes(intDescriptor);
+    ::close(intDescriptor);
+    return intBytes;
+}
+
+// How many rows of table "note" SQLite reads from the database at strDatabase with the log at
+// strLog; -1 when it cannot.
+qint64 RowsRead(const QString& strDatabase, const QString& strLog)
+{
+    SqlDatabase database;
+    database.SetDatabaseFile(*FileItem::FromPath(strDatabase));
+    database.SetLogFile(FileItem::FromPath(strLog));
+    if (!database.Connect()) {
+        return -1;
+    }
+    std::optional<RecordCursor> cursor =
+        database.SQLSelect(QStringLiteral("select count(*) from note"));
+    return cursor.has_value() ? cursor->IntegerAt(0) : -1;
+}
+
+TEST(DatabaseBytes, HeldBytesLeaveTheHolesOut)
+{
+    Files files;
+    const QByteArray bytData(65536, 'x');
+
+    const struct
+    {
+        const char* pCase;
+        QString strPath;
+        qint64 intEnd;
+        qint64 intHeld;
+    } kCases[] = {
+        {"dense", files.Write(QStringLiteral("dense"), bytData), kGiB, 65536},
+        {"dense, the first half", files.Write(QStringLiteral("half"), bytData), 32768, 32768},
+        {"1 GiB of nothing", files.Write(QStringLiteral("sparse"), QByteArray(), kGiB), kGiB, 0},
+        {"64 KiB, then a hole to 1 GiB", files.Write(QStringLiteral("tail-hole"), bytData, kGiB),
+         kGiB, 65536},
+        {"nothing asked for", files.Write(QStringLiteral("none"), bytData), 0, 0},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        EXPECT_EQ(Measure(test.strPath,
+                          [&test](int intDescriptor) {
+                              return fncHeldBytes(intDescriptor, test.intEnd);
+                          }),
+                  test.intHeld);
+    }
+}
+
+// A database file counts the pages its header counts, as far as it holds them.
+TEST(DatabaseBytes, DatabaseFileCountsThePagesOfItsHeader)
+{
+    Files files;
+    QTemporaryDir temp;
+    const QString strMade = temp.path() + QStringLiteral("/made.db");
+    ASSERT_TRUE(
+        fncCreateDatabase(strMade, QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, "
+                                                  "body TEXT); INSERT INTO note (body) VALUES "
+                                                  "(printf('%.200000c', 'y'));"))
+            .ok());
+    QFile made(strMade);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytDatabase = made.readAll();
+    ASSERT_GT(bytDatabase.size(), 200000);
+    ASSERT_EQ(bytDatabase.size() % 4096, 0);
+    // The same file as one of SQLite before 3.7.0, whose header keeps no valid page count: the
+    // change counter differs from the version the count was written by.
+    QByteArray bytOld = bytDatabase;
+    bytOld[95] = static_cast<char>(bytOld[95] ^ 0x5a);
+
+    const qint64 intSize = bytDatabase.size();
+
+    const struct
+    {
+        const char* pCase;
+        QString strPath;
+        qint64 intCounted;
+    } kCases[] = {
+        {"as written", files.Write(QStringLiteral("db"), bytDatabase), intSize},
+        {"padded to 1 GiB by a seek", files.Write(QStringLiteral("padded"), bytDatabase, kGiB),
+         intSize},
+        {"followed by 1 MB of bytes it does not count",
+         files.Write(QStringLiteral("trailing"), bytDatabase + QByteArray(1000000, 'z')), intSize},
+        {"cut short of its pages",
+         files.Write(QStringLiteral("cut"), bytDatabase.left(intSize / 2)), intSize / 2},
+        {"no valid count, trailing bytes count",
+         files.Write(QStringLiteral("old"), bytOld + QByteArray(1 << 20, 'z')),
+         intSize + (1 << 20)},
+        {"no valid count, padded by a seek",
+         files.Write(QStringLiteral("old-padded"), bytOld, kGiB), intSize},
+        {"no database: what it holds",
+         files.Write(QStringLiteral("text"), QByteArray(65536, 't'), kGiB), 65536},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        EXPECT_EQ(Measure(test.strPath, fncDatabaseFileBytes), test.intCounted);
+    }
+}
+
+// The log counts up to its last frame that SQLite applies, which SQLite's own reading confirms:
+// the rows read are those of the file and of the transactions the counted frames hold.
+TEST(DatabaseBytes, LogCountsTheFramesSQLiteApplies)
+{
+    // One transaction of one frame ("four"), then one of many frames (a note of 20,000
+    // characters spills into overflow pages), whose last frame alone commits it.
+    const LoggedDatabase logged = fncLoggedDatabase(
+        QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT);"
+                       "INSERT INTO note (body) VALUES ('one'), ('two'), ('three');"),
+        {QStringLiteral("INSERT INTO note (body) VALUES ('four');"),
+         QStringLiteral("INSERT INTO note (body) VALUES (printf('%.20000c', 'y'));")});
+    const QByteArray& bytLog = logged.bytLog;
+    const qint64 intFrames = (bytLog.size() - kHeaderBytes) / kFrameBytes;
+    ASSERT_EQ(kHeaderBytes + intFrames * kFrameBytes, bytLog.size());
+    ASSERT_GE(intFrames, 4);
+    const qint64 intFirstCommit = kHeaderBytes + kFrameBytes;
+
+    // The first frame's page with one byte changed: its checksum fails, and so the whole log.
+    QByteArray bytBadSum = bytLog;
+    bytBadSum[kHeaderBytes + 24 + 100] = static_cast<char>(bytBadSum[kHeaderBytes + 24 + 100] ^ 1);
+    // The header of another log: the salts every frame repeats differ.
+    QByteArray bytOtherSalts = bytLog;
+    bytOtherSalts.replace(
+        0, kHeaderBytes,
+        fncLoggedDatabase(QStringLiteral("CREATE TABLE t (a);"), {QStringLiteral("INSERT INTO t "
+                                                                                 "VALUES (1);")})
+            .bytLog.left(kHeaderBytes));
+    ASSERT_NE(bytOtherSalts.mid(16, 8), bytLog.mid(16, 8));
+
+    Files files;
+    const QString strDatabase = files.Write(QStringLiteral("db"), logged.bytDatabase);
+
+    const struct
+    {
+        const char* pCase;
+        QString strLog;
+        qint64 intCounted;
+        qint64 intRows;
+    } kCases[] = {
+        {"whole", files.Write(QStringLiteral("whole"), bytLog), bytLog.size(), 5},
+        {"followed by a hole to 1 GiB", files.Write(QStringLiteral("hole"), bytLog, kGiB),
+         bytLog.size(), 5},
+        {"the second transaction cut after two of its frames",
+         files.Write(QStringLiteral("uncommitted"), bytLog.left(intFirstCommit + 2 * kFrameBytes)),
+         intFirstCommit, 4},
+        {"cut in the middle of its first frame",
+         files.Write(QStringLiteral("cut"), bytLog.left(kHeaderBytes + 100)), 0, 3},
+        {"a checksum that fails", files.Write(QStringLiteral("bad-sum"), bytBadSum), 0, 3},
+        {"salts of another log", files.Write(QStringLiteral("salts"), bytOtherSalts), 0, 3},
+        {"1 GiB of nothing", files.Write(QStringLiteral("sparse"), QByteArray(), kGiB), 0, 3},
+        {"garbage", files.Write(QStringLiteral("garbage"), QByteArray(100000, 'g')), 0, 3},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        EXPECT_EQ(Measure(test.strLog, fncLogFileBytes), test.intCounted);
+        EXPECT_EQ(RowsRead(strDatabase, test.strLog), test.intRows);
+    }
+}
+
+// The work and the longest value of a connection grow with what the files hold: a database
+// padded by a seek, or a sparse log of 1 GiB beside it, lends nothing; a valid log lends its
+// frames.
+TEST(DatabaseBytes, SparseFilesLendTheConnectionNothing)
+{
+    const LoggedDatabase logged =
+        fncLoggedDatabase(QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, body TEXT);"),
+                          {QStringLiteral("INSERT INTO note (body) VALUES ('four');")});
+    Files files;
+    const QString strDatabase = files.Write(QStringLiteral("db"), logged.bytDatabase);
+    const QString strPadded = files.Write(QStringLiteral("padded"), logged.bytDatabase, kGiB);
+    const QString strSparseLog = files.Write(QStringLiteral("sparse-log"), QByteArray(), kGiB);
+    const QString strLog = files.Write(QStringLiteral("log"), logged.bytLog);
+    const qint64 intFile = logged.bytDatabase.size();
+    const qint64 intLog = logged.bytLog.size();
+
+    const struct
+    {
+        const char* pCase;
+        QString strDatabase;
+        std::optional<QString> strLog;
+        qint64 intCounted;     // with the limits below: a floor of 1 byte
+        qint64 intRealLength;  // with the application's own limits
+    } kCases[] = {
+        {"the file alone", strDatabase, std::nullopt, intFile, SqlDatabase::kFloorBytes},
+        {"padded to 1 GiB", strPadded, std::nullopt, intFile, SqlDatabase::kFloorBytes},
+        {"beside a sparse log of 1 GiB", strDatabase, strSparseLog, intFile,
+         SqlDatabase::kFloorBytes},
+        {"beside its log", strDatabase, strLog, intFile + intLog, SqlDatabase::kFloorBytes},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        SqlDatabase database;
+        database.SetDatabaseFile(*FileItem::FromPath(test.strDatabase));
+        database.SetLogFile(test.strLog.has_value() ? FileItem::FromPath(*test.strLog)
+                                                    : std::nullopt);
+        ASSERT_TRUE(database.Connect()) << database.status().ToString().toStdString();
+        EXPECT_EQ(database.LengthLimit(), test.intRealLength);
+        EXPECT_EQ(database.Work().intBudget,
+                  SqlDatabase::kWorkPerByte * static_cast<quint64>(SqlDatabase::kFloorBytes));
+        database.Close();
+
+        const SqlDatabase::FileLimits objBefore = SqlDatabase::SetFileLimits({3, 1});
+        ASSERT_TRUE(database.Connect());
+        EXPECT_EQ(database.LengthLimit(), test.intCounted);
+        EXPECT_EQ(database.Work().intBudget, 3 * static_cast<quint64>(test.intCounted));
+        database.Close();
+        SqlDatabase::SetFileLimits(objBefore);
+    }
+}
+
+}  // namespace
