@@ -384,10 +384,7 @@ std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>&
                     }
                 });
             if (!blnSameThere) {
-                status = fncCopyOpenFileInto(*objFile, objDataFolder, strName);
-                if (status.ok()) {
-                    objNewFiles.Add(objDataFolder, strName);
-                }
+                status = fncCopyOpenFileInto(*objFile, objDataFolder, strName, &objNewFiles);
             }
             if (status.ok()) {
                 strCopy = strName;

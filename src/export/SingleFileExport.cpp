@@ -9,11 +9,11 @@
 #include "backup/ClsBackupProfile.h"
 #include "backup/DeviceModels.h"
 #include "backup/TextEscaping.h"
-#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileItem.h"
+#include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
@@ -53,41 +53,6 @@ OutputAnswer AskFolderOutput(const OutputFolder& objChosen, const QString& strNa
     return intAnswer == MessageCodes::kAnswerYes ? OutputAnswer::Write : OutputAnswer::Keep;
 }
 
-// A folder that the export made, removed again when the export ends without its output and the
-// folder is still empty: an export that writes nothing leaves nothing behind.
-class MadeFolder
-{
-  public:
-    MadeFolder(const OutputFolder& objIn, QString strFolderName)
-        : objIn(objIn), strName(std::move(strFolderName))
-    {}
-
-    ~MadeFolder()
-    {
-        if (blnMade && !blnKept) {
-            objIn.RemoveEmptyFolder(strName);
-        }
-    }
-
-    MadeFolder(const MadeFolder&) = delete;
-    MadeFolder& operator=(const MadeFolder&) = delete;
-
-    // Opens the folder (making it when missing); see OutputFolder::OpenSubfolder.
-    std::optional<OutputFolder> Open(Status* status)
-    {
-        return objIn.OpenSubfolder(strName, true, status, &blnMade);
-    }
-
-    // The export wrote its output: the folder stays, empty or not.
-    void Keep() { blnKept = true; }
-
-  private:
-    const OutputFolder& objIn;
-    QString strName;
-    bool blnMade = false;
-    bool blnKept = false;
-};
-
 // The stop box of a folder the export could not make or open: nothing was written.
 void ShowFolderRefused(const Status& status)
 {
@@ -97,9 +62,9 @@ void ShowFolderRefused(const Status& status)
 // Starts objWriter on the file strName of objFolder with what comes before the rows. Ok, or why
 // the file cannot be made.
 Status StartFile(TextWriter& objWriter, const OutputFolder& objFolder, const QString& strName,
-                 const SingleFileExportPlan& objPlan)
+                 const SingleFileExportPlan& objPlan, NewFiles* pNewName = nullptr)
 {
-    if (Status status = objWriter.Create(objFolder, strName); !status.ok()) {
+    if (Status status = objWriter.Create(objFolder, strName, pNewName); !status.ok()) {
         return status;
     }
     if (objPlan.blnByteOrderMark) {
@@ -169,23 +134,25 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     }
     const qint64 intRowCount = objCursor->RecordCount();
 
+    // What the export puts in place under new names (the folders it makes, the files of its rows,
+    // the copies of its data folder), taken away again when it ends without its output.
+    NewFiles objNewFiles;
     // The folders the rows go into are made, or opened, only now that there are rows to write,
     // and never through a link.
-    MadeFolder objMadeDataFolder(*objChosen, fncSafeFileName(objPlan.strDataFolderName));
     std::optional<OutputFolder> objDataFolder;
     if (!objPlan.strDataFolderName.isEmpty()) {
         Status status;
-        objDataFolder = objMadeDataFolder.Open(&status);
+        objDataFolder = objChosen->OpenSubfolder(fncSafeFileName(objPlan.strDataFolderName), true,
+                                                 &status, &objNewFiles);
         if (!objDataFolder.has_value()) {
             ShowFolderRefused(status);
             return std::nullopt;
         }
     }
-    MadeFolder objMadeRowFolder(*objChosen, strOutputName);
     std::optional<OutputFolder> objRowFolder;
     if (blnFilePerRow) {
         Status status;
-        objRowFolder = objMadeRowFolder.Open(&status);
+        objRowFolder = objChosen->OpenSubfolder(strOutputName, true, &status, &objNewFiles);
         if (!objRowFolder.has_value()) {
             ShowFolderRefused(status);
             return std::nullopt;
@@ -195,9 +162,6 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     const OutputFolder* pDataFolder = objDataFolder.has_value() ? &*objDataFolder : nullptr;
     Status objRowStatus;
     LookupFailures objFailures;
-    // What the export put in place under new names, taken away again when it ends without its
-    // output.
-    NewFiles objNewFiles;
     const ExportRows objRows{objDatabase, *objCursor,   pDataFolder, objPlan.strDataFolderName,
                              objHost,     objRowStatus, objFailures, objNewFiles};
     ExportRowWriter fncWriteRow;
@@ -231,7 +195,8 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
             const QString strRowName = objRowNames.Next(
                 objPlan.fncRowFileName(*objCursor), u'.' + objPlan.strExtension, fncFolderThere);
             const bool blnNewName = objRowFolder->EntryAt(strRowName) == OutputFolder::Entry::None;
-            objRowFileStatus = StartFile(objWriter, *objRowFolder, strRowName, objPlan);
+            objRowFileStatus = StartFile(objWriter, *objRowFolder, strRowName, objPlan,
+                                         blnNewName ? &objNewFiles : nullptr);
             if (!objRowFileStatus.ok()) {
                 break;
             }
@@ -244,9 +209,6 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
             if (!objRowFileStatus.ok()) {
                 break;
             }
-            if (blnNewName) {
-                objNewFiles.Add(*objRowFolder, strRowName);
-            }
         } else {
             fncWriteRow(objWriter);
             objFailures.EndRow();
@@ -258,6 +220,7 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
     }
     if (!objRowFileStatus.ok()) {
         // The files of the rows before it are whole, and stay.
+        objNewFiles.Keep();
         ShowRowFileUnwritable(objRowFileStatus, intRowIndex, intRowCount, *objRowFolder);
         return std::nullopt;
     }
@@ -271,6 +234,7 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
         }
     }
     if (!objUnreadable.ok()) {
+        objWriter.Drop();
         objNewFiles.RemoveAll();
         fncShowUnreadable(objPlan.strUnreadableText, objUnreadable);
         return std::nullopt;
@@ -283,8 +247,7 @@ std::optional<FileItem> WriteOutput(ExportHost& objHost, const SingleFileExportP
             return std::nullopt;
         }
     }
-    objMadeDataFolder.Keep();
-    objMadeRowFolder.Keep();
+    objNewFiles.Keep();
     // The output is in place; what it lacks is said instead of the banner.
     QStringList clsShortfalls;
     if (objFailures.RowsLosingValues() > 0) {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "export/ExportHost.h"
-#include "export/NewFiles.h"
 #include "platform/FileItem.h"
+#include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/Status.h"

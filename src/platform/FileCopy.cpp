@@ -48,7 +48,8 @@ int CopyBytes(int intFrom, int intTo)
 
 }  // namespace
 
-Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, const QString& strName)
+Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, const QString& strName,
+                           NewFiles* pNewName)
 {
     const FileItem objDestination = objFolder.Child(strName);
     // The kernel copies from the descriptor's own position, whatever was read through objSource.
@@ -57,24 +58,20 @@ Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, cons
                                QString::fromLocal8Bit(std::strerror(errno)));
     }
     Status status;
-    const std::optional<OutputFolder::PartFile> part = objFolder.CreatePart(strName, &status);
+    std::optional<OutputFolder::PartFile> part = objFolder.CreatePart(strName, &status);
     if (!part.has_value()) {
         return status;
     }
-    int intError = CopyBytes(objSource.handle(), part->intDescriptor);
-    if (::close(part->intDescriptor) != 0 && intError == 0) {
-        intError = errno;
-    }
-    if (intError != 0) {
-        objFolder.Remove(part->strName);
+    if (const int intError = CopyBytes(objSource.handle(), part->intDescriptor); intError != 0) {
+        objFolder.DropPart(*part);
         return Status::IoError(objDestination.NativePath() + QStringLiteral(": ") +
                                QString::fromLocal8Bit(std::strerror(intError)));
     }
-    return objFolder.RenameReplacing(part->strName, strName);
+    return objFolder.PutPartInPlace(*part, strName, pNewName);
 }
 
 Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
-                       const QString& strName)
+                       const QString& strName, NewFiles* pNewName)
 {
     Status status;
     const std::unique_ptr<QFile> objSource = source.OpenForReading(&status);
@@ -82,7 +79,7 @@ Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
         return Status::IoError(objFolder.Child(strName).NativePath() + QStringLiteral(": ") +
                                status.message());
     }
-    return fncCopyOpenFileInto(*objSource, objFolder, strName);
+    return fncCopyOpenFileInto(*objSource, objFolder, strName, pNewName);
 }
 
 QString fncHiddenPartName()

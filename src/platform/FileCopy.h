@@ -17,14 +17,18 @@ class QFile;
 // written through: a symbolic link there is replaced by the file, and nothing is written where it
 // points.
 //
+// When pNewName is given, the copy is noted there once it has its name (a file under a name that
+// nothing held before the export, which takes it away again when it ends without its output).
+//
 // Ok on success. On failure IoError, whose message names the destination and the system's reason
 // ("No space left on device", "File too large", ...); a folder under the name is never replaced.
-Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, const QString& strName);
+Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, const QString& strName,
+                           NewFiles* pNewName = nullptr);
 
 // The same for the file source, opened through FileItem::OpenForReading: a source that is no
 // regular file (a folder, FIFO or device) or cannot be opened is refused, with IoError.
 Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
-                       const QString& strName);
+                       const QString& strName, NewFiles* pNewName = nullptr);
 
 // A name for a new hidden file (".calvenor-" and 16 random hexadecimal digits, ending ".part"),
 // which the caller creates exclusively and, once it is whole, renames onto its destination.

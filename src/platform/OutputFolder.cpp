@@ -1,6 +1,8 @@
 #include "platform/OutputFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/EntryRegistry.h"
 #include "platform/FileCopy.h"
+#include "platform/NewFiles.h"
 
 namespace {
 
@@ -36,13 +40,72 @@ Status Failure(const FileItem& objItem, int intError)
     return Status::IoError(objItem.NativePath() + QStringLiteral(": ") + SystemReason(intError));
 }
 
-std::shared_ptr<const int> Holding(int intDescriptor)
+EntryIdentity IdentityOf(const struct stat& info)
 {
-    return std::shared_ptr<const int>(new int(intDescriptor), [](const int* pDescriptor) {
-        ::close(*pDescriptor);
-        delete pDescriptor;
-    });
+    return EntryIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
 }
+
+// Whether a name is one that CreatePart gives: ".calvenor-", 16 lowercase hexadecimal digits,
+// ".part".
+bool IsPartName(const char* pName)
+{
+    static constexpr char kStart[] = ".calvenor-";
+    static constexpr char kEnd[] = ".part";
+    constexpr size_t kStartLength = sizeof kStart - 1;
+    constexpr size_t kDigits = 16;
+    if (std::strlen(pName) != kStartLength + kDigits + sizeof kEnd - 1 ||
+        std::strncmp(pName, kStart, kStartLength) != 0 ||
+        std::strcmp(pName + kStartLength + kDigits, kEnd) != 0) {
+        return false;
+    }
+    for (size_t i = kStartLength; i < kStartLength + kDigits; ++i) {
+        const char chr = pName[i];
+        if ((chr < '0' || chr > '9') && (chr < 'a' || chr > 'f')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the part file bytName of the open folder intFolder when nobody holds it: its writer
+// ended without taking it away (killed outright, or by a power loss). One that a running writer
+// holds, or whose lock cannot be tried, stays.
+void RemoveUnheldPart(int intFolder, const char* pName)
+{
+    const int intDescriptor =
+        ::openat(intFolder, pName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (intDescriptor < 0) {
+        return;
+    }
+    struct stat info = {};
+    struct stat there = {};
+    // Held by nobody once the lock is had; then the name must still hold that very file.
+    if (::fstat(intDescriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(intFolder, pName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IdentityOf(there) == IdentityOf(info)) {
+        ::unlinkat(intFolder, pName, 0);
+    }
+    ::close(intDescriptor);
+}
+
+}  // namespace
+
+// The open folder that copies of an OutputFolder share.
+struct OutputFolder::Held
+{
+    int intDescriptor = -1;
+    bool blnSwept = false;
+
+    explicit Held(int intOpen) : intDescriptor(intOpen) {}
+
+    ~Held() { ::close(intDescriptor); }
+
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+};
+
+namespace {
 
 // The bytes of a UTF-16 text cut at a whole character (a surrogate pair kept together) so that its
 // UTF-8 takes at most intMaxBytes bytes; the number of UTF-16 units kept.
@@ -75,8 +138,8 @@ qsizetype Utf8Bytes(const QString& strText)
 
 }  // namespace
 
-OutputFolder::OutputFolder(std::shared_ptr<const int> objOpen, FileItem objFolderItem)
-    : objDescriptor(std::move(objOpen)), objItem(std::move(objFolderItem))
+OutputFolder::OutputFolder(std::shared_ptr<Held> objOpen, FileItem objFolderItem)
+    : objHeld(std::move(objOpen)), objItem(std::move(objFolderItem))
 {}
 
 std::optional<OutputFolder> OutputFolder::Open(const FileItem& objFolder, Status* status)
@@ -87,23 +150,29 @@ std::optional<OutputFolder> OutputFolder::Open(const FileItem& objFolder, Status
         *status = Failure(objFolder, errno);
         return std::nullopt;
     }
-    return OutputFolder(Holding(intDescriptor), objFolder);
+    return OutputFolder(std::make_shared<Held>(intDescriptor), objFolder);
 }
 
 std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, bool blnCreate,
-                                                        Status* status, bool* pCreated) const
+                                                        Status* status, NewFiles* pMadeBy) const
 {
     const FileItem objChild = Child(strName);
     const QByteArray bytName = Encoded(strName);
-    const bool blnMade = blnCreate && ::mkdirat(*objDescriptor, bytName.constData(), 0777) == 0;
-    if (pCreated != nullptr) {
-        *pCreated = blnMade;
+    if (blnCreate) {
+        // Made and noted in one step, so that a signal that ends the export finds it noted.
+        const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
+        if (::mkdirat(objHeld->intDescriptor, bytName.constData(), 0777) == 0) {
+            struct stat info = {};
+            if (pMadeBy != nullptr && ::fstatat(objHeld->intDescriptor, bytName.constData(), &info,
+                                                AT_SYMLINK_NOFOLLOW) == 0) {
+                EntryRegistry::Note(pMadeBy->Owner(), *this, strName, IdentityOf(info), true);
+            }
+        } else if (errno != EEXIST) {
+            *status = Failure(objChild, errno);
+            return std::nullopt;
+        }
     }
-    if (blnCreate && !blnMade && errno != EEXIST) {
-        *status = Failure(objChild, errno);
-        return std::nullopt;
-    }
-    const int intDescriptor = ::openat(*objDescriptor, bytName.constData(),
+    const int intDescriptor = ::openat(objHeld->intDescriptor, bytName.constData(),
                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (intDescriptor < 0) {
         const int intError = errno;
@@ -118,13 +187,14 @@ std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, 
         }
         return std::nullopt;
     }
-    return OutputFolder(Holding(intDescriptor), objChild);
+    return OutputFolder(std::make_shared<Held>(intDescriptor), objChild);
 }
 
 OutputFolder::Entry OutputFolder::EntryAt(const QString& strName) const
 {
     struct stat info = {};
-    if (::fstatat(*objDescriptor, Encoded(strName).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(objHeld->intDescriptor, Encoded(strName).constData(), &info,
+                  AT_SYMLINK_NOFOLLOW) != 0) {
         return Entry::None;
     }
     if (S_ISREG(info.st_mode)) {
@@ -139,50 +209,137 @@ OutputFolder::Entry OutputFolder::EntryAt(const QString& strName) const
     return Entry::Other;
 }
 
+void OutputFolder::SweepPartsOnce() const
+{
+    if (objHeld->blnSwept) {
+        return;
+    }
+    objHeld->blnSwept = true;
+    const int intListing =
+        ::openat(objHeld->intDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (intListing < 0) {
+        return;
+    }
+    DIR* pListing = ::fdopendir(intListing);
+    if (pListing == nullptr) {
+        ::close(intListing);
+        return;
+    }
+    while (const dirent* pEntry = ::readdir(pListing)) {
+        if (IsPartName(pEntry->d_name)) {
+            RemoveUnheldPart(objHeld->intDescriptor, pEntry->d_name);
+        }
+    }
+    ::closedir(pListing);
+}
+
 std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& strFor,
                                                                Status* status) const
 {
+    SweepPartsOnce();
     int intError = EEXIST;
     for (int intAttempt = 0; intAttempt < kNameAttempts && intError == EEXIST; ++intAttempt) {
         const QString strPart = fncHiddenPartName();
+        const QByteArray bytPart = Encoded(strPart);
+        // Made, locked and noted in one step, so that a signal that ends the export finds it
+        // noted.
+        const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
         const int intDescriptor =
-            ::openat(*objDescriptor, Encoded(strPart).constData(),
+            ::openat(objHeld->intDescriptor, bytPart.constData(),
                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (intDescriptor >= 0) {
-            return PartFile{intDescriptor, strPart};
+        if (intDescriptor < 0) {
+            intError = errno;
+            continue;
         }
-        intError = errno;
+        // Another export's sweep that opened the file between its making and its lock may hold
+        // it, or have removed it already: then another name is taken. A file system without
+        // locks leaves the file unlocked; nobody can take it away then.
+        struct stat info = {};
+        struct stat there = {};
+        const bool blnHeld = ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (!blnHeld || ::fstat(intDescriptor, &info) != 0 ||
+            ::fstatat(objHeld->intDescriptor, bytPart.constData(), &there, AT_SYMLINK_NOFOLLOW) !=
+                0 ||
+            IdentityOf(there) != IdentityOf(info)) {
+            ::close(intDescriptor);
+            continue;
+        }
+        PartFile part{intDescriptor, strPart, IdentityOf(info), 0};
+        part.intKey = EntryRegistry::Note(0, *this, strPart, part.objIdentity, false);
+        return part;
     }
     *status = Status::IoError(Child(strFor).NativePath() + QStringLiteral(" cannot be written: ") +
                               SystemReason(intError));
     return std::nullopt;
 }
 
-Status OutputFolder::RenameReplacing(const QString& strPart, const QString& strName) const
+Status OutputFolder::PutPartInPlace(PartFile& part, const QString& strName,
+                                    NewFiles* pNewName) const
 {
-    if (::renameat(*objDescriptor, Encoded(strPart).constData(), *objDescriptor,
-                   Encoded(strName).constData()) == 0) {
-        return Status::OK();
+    if (part.intDescriptor < 0) {
+        return Status::IoError(Child(strName).NativePath() +
+                               QStringLiteral(": nothing was written for it."));
     }
-    const int intError = errno;
-    Remove(strPart);
-    return Failure(Child(strName), intError);
+    // Some file systems report a failed write only when a descriptor of the file is closed:
+    // closing a copy of it tells, while the file stays open and locked until it has its name.
+    int intError = 0;
+    const int intCopy = ::fcntl(part.intDescriptor, F_DUPFD_CLOEXEC, 0);
+    if (intCopy < 0 || ::close(intCopy) != 0) {
+        intError = errno;
+    }
+    {
+        // Renamed, noted and forgotten in one step, so that a signal that ends the export finds
+        // the file under the one name or the other.
+        const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
+        if (intError == 0 &&
+            ::renameat(objHeld->intDescriptor, Encoded(part.strName).constData(),
+                       objHeld->intDescriptor, Encoded(strName).constData()) != 0) {
+            intError = errno;
+        }
+        if (intError == 0) {
+            if (pNewName != nullptr) {
+                EntryRegistry::Note(pNewName->Owner(), *this, strName, part.objIdentity, false);
+            }
+            EntryRegistry::Forget(part.intKey);
+        } else {
+            EntryRegistry::Remove(part.intKey);
+        }
+    }
+    ::close(part.intDescriptor);
+    part.intDescriptor = -1;
+    return intError == 0 ? Status::OK() : Failure(Child(strName), intError);
 }
 
-void OutputFolder::Remove(const QString& strName) const
+void OutputFolder::DropPart(PartFile& part) const
 {
-    ::unlinkat(*objDescriptor, Encoded(strName).constData(), 0);
+    if (part.intDescriptor < 0) {
+        return;
+    }
+    {
+        const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
+        EntryRegistry::Remove(part.intKey);
+    }
+    ::close(part.intDescriptor);
+    part.intDescriptor = -1;
 }
 
-void OutputFolder::RemoveEmptyFolder(const QString& strName) const
+bool OutputFolder::RemoveEntry(const QByteArray& bytName, const EntryIdentity& objIdentity,
+                               bool blnFolder) const
 {
+    struct stat info = {};
+    if (::fstatat(objHeld->intDescriptor, bytName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        IdentityOf(info) != objIdentity ||
+        (blnFolder ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode))) {
+        return false;
+    }
     // The system removes a folder only when it is empty, and never follows a link to do it.
-    ::unlinkat(*objDescriptor, Encoded(strName).constData(), AT_REMOVEDIR);
+    return ::unlinkat(objHeld->intDescriptor, bytName.constData(), blnFolder ? AT_REMOVEDIR : 0) ==
+           0;
 }
 
 bool OutputFolder::HoldsSameBytes(const QString& strName, QFile& objSource) const
 {
-    const int intDescriptor = ::openat(*objDescriptor, Encoded(strName).constData(),
+    const int intDescriptor = ::openat(objHeld->intDescriptor, Encoded(strName).constData(),
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (intDescriptor < 0) {
         return false;

@@ -7,7 +7,18 @@
 #include "platform/FileItem.h"
 #include "platform/Status.h"
 
+class NewFiles;
 class QFile;
+
+// The identity of an entry of the file system: the device and inode it lies on. An entry keeps it
+// when it is renamed; another entry put under its name has another.
+struct EntryIdentity
+{
+    quint64 intDevice = 0;
+    quint64 intInode = 0;
+
+    friend bool operator==(const EntryIdentity&, const EntryIdentity&) = default;
+};
 
 // A folder that an export writes into, held open from the moment it is opened: every entry that
 // is made, replaced or looked at in it is named relative to the open folder, so that nothing put
@@ -16,6 +27,12 @@ class QFile;
 //
 // Messages of failures name the entry by its full path and give the system's reason (strerror of
 // the call that failed: "No space left on device", "Permission denied", ...).
+//
+// The hidden part files of the folder are held (an advisory lock, flock) by whoever writes them:
+// the first part file made in a folder opened here first takes away the part files of its name
+// form that nobody holds, those of an export that was killed outright (SIGKILL, a power loss)
+// while it wrote into the folder. The part files of a running export, in this process or another,
+// are never touched.
 class OutputFolder
 {
   public:
@@ -23,12 +40,15 @@ class OutputFolder
     // followed.
     enum class Entry { None, File, Folder, Link, Other };
 
-    // A new hidden file made by CreatePart: its open descriptor (the caller closes it) and its
-    // name inside the folder.
+    // A new hidden file made by CreatePart: its open descriptor, which holds the file's lock (the
+    // caller ends it with PutPartInPlace or DropPart), its name inside the folder and its identity,
+    // and the key under which EntryRegistry knows it.
     struct PartFile
     {
         int intDescriptor = -1;
         QString strName;
+        EntryIdentity objIdentity;
+        quint64 intKey = 0;
     };
 
     // Opens the folder that the user chose. Its path may lead through symbolic links (the user
@@ -37,15 +57,12 @@ class OutputFolder
     static std::optional<OutputFolder> Open(const FileItem& objFolder, Status* status);
 
     // Opens the folder strName (one path component) directly inside this one, never through a
-    // symbolic link; with blnCreate it is made first when nothing has the name (*pCreated, when
-    // given, then says true). Nothing, with *status IoError saying why, when the name holds
-    // anything but a folder (a link, even one to a folder; a file) or the folder cannot be made or
-    // opened.
+    // symbolic link; with blnCreate it is made first when nothing has the name, and then noted in
+    // pMadeBy when given (an export that ends without its output takes it away again when it is
+    // empty). Nothing, with *status IoError saying why, when the name holds anything but a folder
+    // (a link, even one to a folder; a file) or the folder cannot be made or opened.
     std::optional<OutputFolder> OpenSubfolder(const QString& strName, bool blnCreate,
-                                              Status* status, bool* pCreated = nullptr) const;
-
-    // Removes the folder strName from this one when it is empty; anything else stays as it is.
-    void RemoveEmptyFolder(const QString& strName) const;
+                                              Status* status, NewFiles* pMadeBy = nullptr) const;
 
     // What is under strName (one path component) in the folder; None when nothing is.
     Entry EntryAt(const QString& strName) const;
@@ -58,17 +75,28 @@ class OutputFolder
 
     // Creates a new hidden file in the folder (".calvenor-" and 16 random hexadecimal digits,
     // ending ".part"), exclusively (an entry that happens to have the name is never touched), open
-    // for writing, with the usual mode (0666 less the umask). strFor names the file it will become,
-    // for the message of a failure. Nothing, with *status IoError, when it cannot be made.
+    // for writing and locked, with the usual mode (0666 less the umask), and notes it in
+    // EntryRegistry. strFor names the file it will become, for the message of a failure. Nothing,
+    // with *status IoError, when it cannot be made.
     std::optional<PartFile> CreatePart(const QString& strFor, Status* status) const;
 
-    // Gives the entry strPart the name strName in one step: an entry of that name is replaced
-    // itself (a symbolic link by the file, nothing is written where it pointed); a folder there is
-    // not replaced. On failure strPart is removed and IoError names strName and the reason.
-    Status RenameReplacing(const QString& strPart, const QString& strName) const;
+    // Closes the part file (a failure that the file system reports only then fails the whole) and
+    // gives it the name strName in one step: an entry of that name is replaced itself (a symbolic
+    // link by the file, nothing is written where it pointed); a folder there is not replaced. When
+    // pNewName is given, the file under its name is noted there, in the same step. On failure the
+    // part file is removed and IoError names strName and the reason. The part is over either way.
+    Status PutPartInPlace(PartFile& part, const QString& strName,
+                          NewFiles* pNewName = nullptr) const;
 
-    // Removes the file strName from the folder, when it can.
-    void Remove(const QString& strName) const;
+    // Removes the part file, while its name still holds it, and closes it. Harmless for a part
+    // that is over.
+    void DropPart(PartFile& part) const;
+
+    // Removes the entry bytName (its name as the file system takes it), a folder when blnFolder,
+    // only while it is the entry of objIdentity and not reached through a link; a folder only when
+    // it is empty. True when it was removed.
+    bool RemoveEntry(const QByteArray& bytName, const EntryIdentity& objIdentity,
+                     bool blnFolder) const;
 
     // True when strName is a regular file of the folder (not reached through a link) that holds
     // exactly the bytes of objSource, read from its start; false otherwise and when either cannot
@@ -76,10 +104,15 @@ class OutputFolder
     bool HoldsSameBytes(const QString& strName, QFile& objSource) const;
 
   private:
-    OutputFolder(std::shared_ptr<const int> objDescriptor, FileItem objItem);
+    struct Held;
 
-    // The open folder's descriptor, closed with the last copy.
-    std::shared_ptr<const int> objDescriptor;
+    OutputFolder(std::shared_ptr<Held> objHeld, FileItem objItem);
+
+    // Takes away the hidden part files that nobody holds, once per opened folder.
+    void SweepPartsOnce() const;
+
+    // The open folder, closed with the last copy.
+    std::shared_ptr<Held> objHeld;
     FileItem objItem;
 };
 

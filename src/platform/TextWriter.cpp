@@ -24,14 +24,15 @@ TextWriter::~TextWriter()
 void TextWriter::Discard()
 {
     if (objPart.intDescriptor >= 0) {
-        ::close(objPart.intDescriptor);
-        objFolder->Remove(objPart.strName);
+        objFolder->DropPart(objPart);
     }
     objPart = OutputFolder::PartFile();
     objFolder.reset();
+    pNewName = nullptr;
 }
 
-Status TextWriter::Create(const OutputFolder& objInFolder, const QString& strName)
+Status TextWriter::Create(const OutputFolder& objInFolder, const QString& strName,
+                          NewFiles* pNoteNew)
 {
     Discard();
     objDevice = nullptr;
@@ -42,6 +43,7 @@ Status TextWriter::Create(const OutputFolder& objInFolder, const QString& strNam
         objFolder = objInFolder;
         objPart = *part;
         strTargetName = strName;
+        pNewName = pNoteNew;
     }
     return objStatus;
 }
@@ -154,22 +156,15 @@ Status TextWriter::Close()
 {
     Flush();
     if (objPart.intDescriptor >= 0) {
-        const int intDescriptor = objPart.intDescriptor;
-        objPart.intDescriptor = -1;
-        // Some file systems report a failed write only when the file is closed.
-        if (::close(intDescriptor) != 0 && objStatus.ok()) {
-            objStatus = Status::IoError(objFolder->Child(strTargetName).NativePath() +
-                                        QStringLiteral(" could not be saved: ") +
-                                        QString::fromLocal8Bit(std::strerror(errno)));
-        }
         if (objStatus.ok()) {
-            // Renamed onto the target, or removed when that fails.
-            objStatus = objFolder->RenameReplacing(objPart.strName, strTargetName);
+            // Closed and renamed onto the target, or removed when either fails.
+            objStatus = objFolder->PutPartInPlace(objPart, strTargetName, pNewName);
         } else {
-            objFolder->Remove(objPart.strName);
+            objFolder->DropPart(objPart);
         }
         objPart = OutputFolder::PartFile();
         objFolder.reset();
+        pNewName = nullptr;
     }
     objDevice = nullptr;
     return objStatus;

@@ -29,8 +29,11 @@ class TextWriter
     TextWriter& operator=(const TextWriter&) = delete;
 
     // Starts a new file named strName (one path component) in the open folder. IoError when it
-    // cannot be written there.
-    Status Create(const OutputFolder& objFolder, const QString& strName);
+    // cannot be written there. When pNewName is given, the file is noted there once it has its
+    // name (a file under a name that nothing held before the export, which takes it away again
+    // when it ends without its output).
+    Status Create(const OutputFolder& objFolder, const QString& strName,
+                  NewFiles* pNewName = nullptr);
 
     // Starts a new file at the item's path: its folder is opened (the path to it may lead through
     // symbolic links), then as above.
@@ -54,6 +57,10 @@ class TextWriter
     // name is never replaced: IoError). The writer is then closed.
     Status Close();
 
+    // Ends the writer without its file: the hidden file of Create goes, and the file system is as
+    // it was. Harmless when nothing is being written.
+    void Drop() { Discard(); }
+
     const Status& status() const { return objStatus; }
 
   private:
@@ -69,6 +76,7 @@ class TextWriter
     std::optional<OutputFolder> objFolder;
     OutputFolder::PartFile objPart;
     QString strTargetName;
+    NewFiles* pNewName = nullptr;
 
     QIODevice* objDevice = nullptr;
     QByteArray bytBuffer;

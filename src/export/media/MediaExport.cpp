@@ -14,12 +14,12 @@
 #include "backup/SharedHelpers.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
-#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileItem.h"
+#include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 
@@ -138,10 +138,12 @@ class OverwriteDialogue
 class CopyTally
 {
   public:
-    // Copies source into objFolder as strName; true when the copy was made.
-    bool Copy(const FileItem& source, const OutputFolder& objFolder, const QString& strName)
+    // Copies source into objFolder as strName, noted in pNewName when given; true when the copy
+    // was made.
+    bool Copy(const FileItem& source, const OutputFolder& objFolder, const QString& strName,
+              NewFiles* pNewName)
     {
-        const Status status = fncCopyFileInto(source, objFolder, strName);
+        const Status status = fncCopyFileInto(source, objFolder, strName, pNewName);
         if (status.ok()) {
             ++intCopied;
             return true;
@@ -280,6 +282,9 @@ void SaveMedia(ExportHost& host, const MediaExportKind& kind)
     const qsizetype intUpper = clsRecords.size() - 1;
     OverwriteDialogue dialogue;
     CopyTally tally;
+    // The copies under names that nothing held before: only an export ended from outside takes
+    // them away.
+    NewFiles objNewCopies;
     // Whether the last taken record whose stored file exists was copied: it decides the banner.
     bool blnCopied = false;
     for (qsizetype j = 0; j <= intUpper; ++j) {
@@ -290,15 +295,17 @@ void SaveMedia(ExportHost& host, const MediaExportKind& kind)
             if (objSource && IsUsableName(strName)) {
                 const QString strCopyName = target->NameFor(QString(), strName);
                 const OutputFolder& objInto = target->objFolder;
+                const bool blnNewName = objInto.EntryAt(strCopyName) == OutputFolder::Entry::None;
                 blnCopied = !FolderInTheWay(objInto, strCopyName, tally) &&
-                            dialogue.Decide(strCopyName, objInto.EntryAt(strCopyName) !=
-                                                             OutputFolder::Entry::None) &&
-                            tally.Copy(*objSource, objInto, strCopyName);
+                            dialogue.Decide(strCopyName, !blnNewName) &&
+                            tally.Copy(*objSource, objInto, strCopyName,
+                                       blnNewName ? &objNewCopies : nullptr);
             }
             host.SetProgress(Percent(j, intUpper));
         }
         host.Yield();
     }
+    objNewCopies.Keep();
     host.HideProgress();
     if (tally.Failed()) {
         ShowStop(tally.FailureText(kind.strKind, objFolder));
@@ -332,7 +339,7 @@ struct RecordingCopies
     CopyTarget target;
     CopyTally tally;
     std::optional<FileItem> objLastCopy;  // the file copied last
-    Export::NewFiles objNewCopies;        // the copies under names that nothing held before
+    NewFiles objNewCopies;                // the copies under names that nothing held before
 };
 
 // Copies the recording of one row of the recordings database, whose path the row gives, unless
@@ -355,11 +362,9 @@ void CopyRecording(RecordingCopies& copies, const QString& strRecordingPath)
         std::optional<FileItem> objSource;
         if (IsRecordingRecord(record, strRecordingPath)) {
             objSource = StoredFile(copies.profile, record);
-            if (objSource && copies.tally.Copy(*objSource, objInto, strDestinationName)) {
+            if (objSource && copies.tally.Copy(*objSource, objInto, strDestinationName,
+                                               blnNewName ? &copies.objNewCopies : nullptr)) {
                 copies.objLastCopy = objInto.Child(strDestinationName);
-                if (blnNewName) {
-                    copies.objNewCopies.Add(objInto, strDestinationName);
-                }
             }
         }
         copies.host.Yield();
@@ -439,6 +444,9 @@ void fncSaveRecordings(ExportHost& host)
     const Status statusDatabase = CopyRecordings(copies);
     host.HideProgress();
 
+    if (statusDatabase.ok()) {
+        copies.objNewCopies.Keep();
+    }
     if (!statusDatabase.ok()) {
         // The recordings cannot be read to the end: the copies of this export go again (one that
         // replaced an earlier file after the user's Yes stays).

@@ -5,13 +5,13 @@
 #include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
 #include "export/ExportHost.h"
-#include "export/NewFiles.h"
 #include "export/OutputNames.h"
 #include "export/PagePolicy.h"
 #include "export/SingleFileExport.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
 #include "platform/FileItem.h"
+#include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
@@ -84,7 +84,8 @@ void WritePage(const RecordCursor& objCursor, const NoteColumns& columns, NotePa
     }
     // A writer that could not create its file writes nothing and reports why when closed.
     TextWriter objWriter;
-    if (objWriter.Create(pages.objFolder, strPageName).ok()) {
+    if (objWriter.Create(pages.objFolder, strPageName, blnNewName ? &pages.objNewPages : nullptr)
+            .ok()) {
         objWriter.WriteBytes(TextWriter::ByteOrderMark());
         objWriter.WriteBytes(
             fncNotePage(objCursor.FieldAt(columns.intTitle).StringValue(),
@@ -95,9 +96,6 @@ void WritePage(const RecordCursor& objCursor, const NoteColumns& columns, NotePa
     if (const Status status = objWriter.Close(); !status.ok()) {
         pages.Fail(status);
         return;
-    }
-    if (blnNewName) {
-        pages.objNewPages.Add(pages.objFolder, strPageName);
     }
     pages.objLastPage = objPage;
 }
@@ -152,6 +150,8 @@ std::optional<FileItem> WritePages(ExportHost& objHost)
         fncShowUnreadable(kUnreadableText, objCursor->status());
         return std::nullopt;
     }
+    // The pages written stay, whatever the end.
+    pages.objNewPages.Keep();
     if (pages.intFailed > 0) {
         Dialogs().MessageBox(
             QStringLiteral("%1 of %2 note pages could not be written; %3 were written into "
