@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "backup/ClsBackupProfile.h"
@@ -26,6 +27,10 @@ class FakeExportHost final : public ExportHost
     bool blnProgressVisible = false;
     int intProgressHides = 0;
     int intYields = 0;
+
+    // Called at every Yield with the number of yields so far (from 1): what another program does
+    // while the export runs.
+    std::function<void(int)> fncDuringYield;
 
     struct Banner
     {
@@ -67,5 +72,11 @@ class FakeExportHost final : public ExportHost
         ++intBanners;
     }
 
-    void Yield() override { ++intYields; }
+    void Yield() override
+    {
+        ++intYields;
+        if (fncDuringYield) {
+            fncDuringYield(intYields);
+        }
+    }
 };

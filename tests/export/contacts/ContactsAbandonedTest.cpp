@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "export/contacts/ContactsExport.h"
 #include "export/contacts/ContactsFixtures.h"
@@ -92,6 +94,42 @@ TEST(ContactsAbandoned, AnAbandonedFolderExportLeavesNoCardOfItsOwn)
         EXPECT_EQ(TestFiles::Entries(strFolder),
                   QStringList({strReplaced, QStringLiteral("Other Person.vcf")}));
     }
+}
+
+// Another program puts a file of its own under the first card's name once the card is written (a
+// sync tool, an editor saving over it): the abandoned export takes away the cards it wrote, but
+// not that file, which is no longer its card.
+TEST(ContactsAbandoned, AFileRenamedOntoACardStays)
+{
+    const ScopedWorkBudget objBudget(1000000);
+    World world;
+    world.objHost.dtnCounts.insert(CountKind::Contacts, QStringLiteral("150"));
+    world.AddressBook(QString::fromUtf8(kEndlessAtTheHundredth));
+    const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
+    const QString strFirst = strFolder + QStringLiteral("/First1 Last.vcf");
+    const QString strOther = world.OutputPath(QStringLiteral("theirs.tmp"));
+    world.objHost.fncDuringYield = [&](int intYield) {
+        if (intYield == 1) {
+            // The first card is written; the other program's file takes its name in one step.
+            ASSERT_TRUE(QFileInfo::exists(strFirst));
+            TestFiles::Write(strOther, "the other program's card");
+            ASSERT_EQ(std::rename(QFile::encodeName(strOther).constData(),
+                                  QFile::encodeName(strFirst).constData()),
+                      0);
+        }
+    };
+    world.AnswerFormatAndFolder(QStringLiteral("VCards"));
+
+    Export::fncSaveContacts(world.objHost);
+
+    ASSERT_FALSE(world.Script().isEmpty());
+    EXPECT_TRUE(world.Script().last().startsWith(
+        QStringLiteral("box 16 The contacts database of this Backup Profile cannot be read.")));
+    EXPECT_EQ(world.objHost.clsProgressValues.size(), 100);
+    EXPECT_EQ(TestFiles::Entries(world.objOutput.path()),
+              QStringList{QStringLiteral("Contacts_Phone")});
+    EXPECT_EQ(TestFiles::Entries(strFolder), QStringList{QStringLiteral("First1 Last.vcf")});
+    EXPECT_EQ(TestFiles::Read(strFirst), QByteArray("the other program's card"));
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+// An export ended from outside, as the main window runs it: a child process of this test program
+// opens the window on a backup, starts the iMessage page export of 60,000 messages with 40
+// attachments and stops in the middle of it, its page's hidden file and the 40 copies written;
+// then this process sends it a signal. SIGTERM, SIGHUP and SIGINT leave what an abandoned export
+// leaves (no hidden file, no copy, no data folder it made; what was there before untouched) and
+// end the child by that signal. SIGKILL leaves the hidden file, which the next export into the
+// folder takes away, while it never touches the hidden file of an export still running.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "app/WdwMain.h"
+#include "backup/BackupGlobals.h"
+#include "platform/ScriptedDialogs.h"
+#include "support/BackupBuilder.h"
+#include "support/TestFiles.h"
+
+extern char** environ;
+
+namespace {
+
+using TestFiles::Entries;
+
+constexpr int kMessages = 60000;
+constexpr int kAttachments = 40;
+
+// What the child reads from its environment: the backup folder, the folder it exports into, and
+// the file it makes once it stands in the middle of its export.
+const char* const kBackupVariable = "CALVENOR_SIGNAL_BACKUP";
+const char* const kOutputVariable = "CALVENOR_SIGNAL_OUTPUT";
+const char* const kReadyVariable = "CALVENOR_SIGNAL_READY";
+
+const QString kPageName = QStringLiteral("IMESSAGE_Received_Ana.html");
+const QString kDataFolder = QStringLiteral("iMessage_Received_Data");
+
+// The entries of strFolder whose names are those of hidden part files.
+QStringList PartFiles(const QString& strFolder)
+{
+    return QDir(strFolder).entryList({QStringLiteral(".calvenor-*.part")},
+                                     QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A backup of one profile (device version 6.1.3, so the new messages schema) whose messages
+// database holds kMessages received iMessages, the first kAttachments of them with an attachment
+// each, stored in the backup (64 KiB each).
+void BuildBackup(BackupBuilder& backup)
+{
+    ProfileBuilder& profile = backup.AddStandardProfile(QStringLiteral("p"), QStringLiteral("Ana"));
+    profile.AddDatabase(
+        ProfileBuilder::StoredName("HomeDomain", "Library/SMS/sms.db"),
+        QStringLiteral(
+            "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
+            "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, handle_id INTEGER,"
+            "  subject TEXT, service TEXT, date INTEGER, is_from_me INTEGER);"
+            "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY, filename TEXT);"
+            "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER,"
+            "  UNIQUE(message_id, attachment_id));"
+            "INSERT INTO handle VALUES (1, '+1 555 0100');"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+            "  INSERT INTO message SELECT i, 'message ' || i, 1, NULL, 'iMessage', i, 0 FROM n;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)"
+            "  INSERT INTO attachment SELECT i, '~/Library/SMS/Attachments/00/' || i || '/IMG_' ||"
+            "  i || '.JPG' FROM n;"
+            "INSERT INTO message_attachment_join SELECT ROWID, ROWID FROM attachment;")
+            .arg(kMessages)
+            .arg(kAttachments));
+    for (int i = 1; i <= kAttachments; ++i) {
+        const QByteArray bytNumber = QByteArray::number(i);
+        profile.AddFile("MediaDomain",
+                        "Library/SMS/Attachments/00/" + bytNumber + "/IMG_" + bytNumber + ".JPG",
+                        QByteArray(65536, static_cast<char>('a' + i % 26)));
+    }
+}
+
+// The child: exports the iMessages into the folder it was given and, once its page's hidden file
+// and all the copies are there, stops for good (the test ends it with a signal).
+TEST(WdwMainSignals, ChildStopsInTheMiddleOfAnExport)
+{
+    const QString strBackup = qEnvironmentVariable(kBackupVariable);
+    if (strBackup.isEmpty()) {
+        GTEST_SKIP() << "the child of WdwMainSignals.AnExportEndedFromOutsideLeavesNothing";
+    }
+    const QString strOutput = qEnvironmentVariable(kOutputVariable);
+    const QString strReady = qEnvironmentVariable(kReadyVariable);
+    WdwMain window;
+    window.fncParseBackupFolder(strBackup);
+    ASSERT_EQ(window.lblIMessageReceived()->text(), QString::number(kMessages));
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFolder(strOutput);
+    const qsizetype intFilesBefore =
+        QDir(strOutput + u'/' + kDataFolder).entryList(QDir::Files).size();
+    // Runs whenever the export lets the application work.
+    QTimer objWatch;
+    objWatch.setInterval(0);
+    QObject::connect(&objWatch, &QTimer::timeout, [&]() {
+        if (PartFiles(strOutput).size() == 1 &&
+            QDir(strOutput + u'/' + kDataFolder).entryList(QDir::Files).size() ==
+                intFilesBefore + kAttachments) {
+            TestFiles::Write(strReady, "in the middle of the export");
+            for (;;) {
+                ::pause();
+            }
+        }
+    });
+    objWatch.start();
+
+    window.lblIMessageReceived_MouseDown(window.lblIMessageReceived(), 1, 1);
+
+    ADD_FAILURE() << "the export ended before it was seen in the middle";
+}
+
+// A child process of this program running the test above, which stands in the middle of its
+// export once Ready() holds.
+class ExportingChild
+{
+  public:
+    ExportingChild(const QString& strBackup, const QString& strOutput, const QString& strTemp)
+        : strReady(strTemp + QStringLiteral("/ready")), strLog(strTemp + QStringLiteral("/log"))
+    {
+        QFile::remove(strReady);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kBackupVariable), strBackup);
+        environment.insert(QString::fromLatin1(kOutputVariable), strOutput);
+        environment.insert(QString::fromLatin1(kReadyVariable), strReady);
+        // No backup folder of the home folder is scanned.
+        environment.insert(QStringLiteral("HOME"), strTemp);
+        std::vector<std::string> clsEnvironment;
+        for (const QString& strEntry : environment.toStringList()) {
+            clsEnvironment.push_back(strEntry.toStdString());
+        }
+        std::vector<char*> clsEnvp;
+        for (std::string& strEntry : clsEnvironment) {
+            clsEnvp.push_back(strEntry.data());
+        }
+        clsEnvp.push_back(nullptr);
+        std::string strProgram = QCoreApplication::applicationFilePath().toStdString();
+        std::string strFilter = "--gtest_filter=WdwMainSignals.ChildStopsInTheMiddleOfAnExport";
+        char* clsArgv[] = {strProgram.data(), strFilter.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string strLogPath = strLog.toStdString();
+        posix_spawn_file_actions_addopen(&actions, 1, strLogPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        blnStarted = ::posix_spawn(&intPid, strProgram.c_str(), &actions, nullptr, clsArgv,
+                                   clsEnvp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~ExportingChild()
+    {
+        if (blnStarted && !blnEnded) {
+            ::kill(intPid, SIGKILL);
+            Wait();
+        }
+    }
+
+    ExportingChild(const ExportingChild&) = delete;
+    ExportingChild& operator=(const ExportingChild&) = delete;
+
+    // True once the child stands in the middle of its export (within two minutes); false when it
+    // ended or did not get there.
+    bool Ready()
+    {
+        const QDeadlineTimer deadline(120000);
+        while (blnStarted && !deadline.hasExpired()) {
+            if (QFile::exists(strReady)) {
+                return true;
+            }
+            int intStatus = 0;
+            if (::waitpid(intPid, &intStatus, WNOHANG) == intPid) {
+                blnEnded = true;
+                ADD_FAILURE() << "the child ended early:\n"
+                              << TestFiles::Read(strLog).toStdString();
+                return false;
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    // Sends intSignal and gives the signal that ended the child, or -1 when it ended otherwise.
+    int EndWith(int intSignal)
+    {
+        ::kill(intPid, intSignal);
+        const int intStatus = Wait();
+        return WIFSIGNALED(intStatus) ? WTERMSIG(intStatus) : -1;
+    }
+
+    QByteArray Log() const { return TestFiles::Read(strLog); }
+
+  private:
+    int Wait()
+    {
+        int intStatus = 0;
+        while (::waitpid(intPid, &intStatus, 0) < 0 && errno == EINTR) {
+        }
+        blnEnded = true;
+        return intStatus;
+    }
+
+    QString strReady;
+    QString strLog;
+    pid_t intPid = -1;
+    bool blnStarted = false;
+    bool blnEnded = false;
+};
+
+// Runs the iMessage export of the backup into strOutput in this process, to its end (a page there
+// before is replaced after the user's Yes).
+void ExportHere(const QString& strBackup, const QString& strOutput)
+{
+    WdwMain window;
+    window.fncParseBackupFolder(strBackup);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFolder(strOutput);
+    dialogs.AnswerBox(MessageCodes::kAnswerYes);
+    window.lblIMessageReceived_MouseDown(window.lblIMessageReceived(), 1, 1);
+    EXPECT_EQ(dialogs.intUnanswered, 0);
+    EXPECT_EQ(window.lblAppMessage()->text(),
+              QStringLiteral("iMessage Received extraction is completed successfully."));
+}
+
+TEST(WdwMainSignals, AnExportEndedFromOutsideLeavesNothing)
+{
+    BackupBuilder backup;
+    BuildBackup(backup);
+
+    const struct
+    {
+        const char* pCase;
+        int intSignal;
+        bool blnDataFolderThere;  // with a file of the user's in it
+    } kCases[] = {
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP, the data folder there before", SIGHUP, true},
+        {"SIGINT", SIGINT, false},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        QTemporaryDir objTemp;
+        const QString strOutput = objTemp.path() + QStringLiteral("/out");
+        ASSERT_TRUE(QDir().mkpath(strOutput));
+        TestFiles::Write(strOutput + QStringLiteral("/before.txt"), "there before");
+        QStringList clsBefore = {QStringLiteral("before.txt")};
+        if (test.blnDataFolderThere) {
+            ASSERT_TRUE(QDir().mkpath(strOutput + u'/' + kDataFolder));
+            TestFiles::Write(strOutput + u'/' + kDataFolder + QStringLiteral("/mine.jpg"), "mine");
+            clsBefore.append(kDataFolder);
+        }
+        ExportingChild child(backup.Path(), strOutput, objTemp.path());
+        ASSERT_TRUE(child.Ready()) << child.Log().toStdString();
+        ASSERT_EQ(PartFiles(strOutput).size(), 1);
+        ASSERT_EQ(Entries(strOutput + u'/' + kDataFolder).size(),
+                  kAttachments + (test.blnDataFolderThere ? 1 : 0));
+
+        EXPECT_EQ(child.EndWith(test.intSignal), test.intSignal) << child.Log().toStdString();
+
+        EXPECT_EQ(Entries(strOutput), clsBefore);
+        EXPECT_EQ(TestFiles::Read(strOutput + QStringLiteral("/before.txt")),
+                  QByteArray("there before"));
+        if (test.blnDataFolderThere) {
+            EXPECT_EQ(Entries(strOutput + u'/' + kDataFolder),
+                      QStringList{QStringLiteral("mine.jpg")});
+        }
+    }
+}
+
+// An export killed outright leaves its hidden file; an export into the folder while another runs
+// there leaves the running one's hidden file alone, and the next export once it was killed takes
+// it away.
+TEST(WdwMainSignals, AKilledExportsHiddenFileGoesWithTheNextExport)
+{
+    blnBackupEncrypted = false;
+    BackupBuilder backup;
+    BuildBackup(backup);
+    QTemporaryDir objTemp;
+    const QString strOutput = objTemp.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(strOutput));
+    ExportingChild child(backup.Path(), strOutput, objTemp.path());
+    ASSERT_TRUE(child.Ready()) << child.Log().toStdString();
+    const QStringList clsChildsPart = PartFiles(strOutput);
+    ASSERT_EQ(clsChildsPart.size(), 1);
+
+    // Another window exports into the same folder while the child's export runs.
+    ExportHere(backup.Path(), strOutput);
+    EXPECT_EQ(PartFiles(strOutput), clsChildsPart);
+
+    EXPECT_EQ(child.EndWith(SIGKILL), SIGKILL);
+    EXPECT_EQ(PartFiles(strOutput), clsChildsPart) << "nothing can clean up after SIGKILL";
+
+    ExportHere(backup.Path(), strOutput);
+    EXPECT_EQ(Entries(strOutput), QStringList({kPageName, kDataFolder}));
+    EXPECT_EQ(Entries(strOutput + u'/' + kDataFolder).size(), kAttachments);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// What an export made under new names goes again only while it is what the export made: a file or
+// folder that another program put under the name stays. Hidden part files are held while they are
+// written, and those nobody holds (left by an export killed outright) are taken away by the next
+// export into their folder. While an export runs, the ending signals clean up first.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/FileCopy.h"
+#include "platform/NewFiles.h"
+#include "platform/OutputFolder.h"
+#include "platform/TextWriter.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using TestFiles::Entries;
+using TestFiles::Read;
+using TestFiles::Write;
+
+class NewFilesTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(objTemp.isValid());
+        strChosen = objTemp.path() + QStringLiteral("/chosen");
+        ASSERT_TRUE(QDir().mkpath(strChosen));
+        Status status;
+        objFolder = OutputFolder::Open(*FileItem::FromPath(strChosen), &status);
+        ASSERT_TRUE(objFolder.has_value()) << status.ToString().toStdString();
+    }
+
+    // Writes strName into objInto with the text strText, noted in pNew.
+    static void WriteNoted(const OutputFolder& objInto, const QString& strName,
+                           const QString& strText, NewFiles* pNew)
+    {
+        TextWriter objWriter;
+        ASSERT_TRUE(objWriter.Create(objInto, strName, pNew).ok());
+        objWriter.Write(strText);
+        ASSERT_TRUE(objWriter.Close().ok());
+    }
+
+    // Puts a file of another program under strPath in one step, as a sync tool or an editor does.
+    void ReplaceByOther(const QString& strPath, const QByteArray& bytContent)
+    {
+        const QString strOther = objTemp.path() + QStringLiteral("/other.tmp");
+        Write(strOther, bytContent);
+        ASSERT_EQ(std::rename(QFile::encodeName(strOther).constData(),
+                              QFile::encodeName(strPath).constData()),
+                  0);
+    }
+
+    QTemporaryDir objTemp;
+    QString strChosen;
+    std::optional<OutputFolder> objFolder;
+};
+
+// Files written, copied and a folder made under new names go again, newest first; the folder
+// only once it is empty. What another program put under a name since, and what was there before,
+// stay.
+TEST_F(NewFilesTest, RemoveAllTakesOnlyWhatIsStillItsOwn)
+{
+    Write(strChosen + QStringLiteral("/before.txt"), "there before");
+    const QString strSource = objTemp.path() + QStringLiteral("/source");
+    Write(strSource, "copied bytes");
+
+    const struct
+    {
+        const char* pCase;
+        bool blnReplaceCard;    // another program's file takes the name of a.txt
+        bool blnFillFolder;     // another program puts a file into the folder made
+        QStringList clsChosen;  // what the chosen folder holds after RemoveAll
+    } kCases[] = {
+        {"all its own", false, false, {QStringLiteral("before.txt")}},
+        {"a file replaced by another's",
+         true,
+         false,
+         {QStringLiteral("a.txt"), QStringLiteral("before.txt")}},
+        {"a file of another's in the folder made",
+         false,
+         true,
+         {QStringLiteral("before.txt"), QStringLiteral("made")}},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        NewFiles objNew;
+        WriteNoted(*objFolder, QStringLiteral("a.txt"), QStringLiteral("mine"), &objNew);
+        Status status;
+        const std::optional<OutputFolder> objMade =
+            objFolder->OpenSubfolder(QStringLiteral("made"), true, &status, &objNew);
+        ASSERT_TRUE(objMade.has_value());
+        WriteNoted(*objMade, QStringLiteral("b.txt"), QStringLiteral("mine too"), &objNew);
+        ASSERT_TRUE(fncCopyFileInto(*FileItem::FromPath(strSource), *objMade,
+                                    QStringLiteral("c.bin"), &objNew)
+                        .ok());
+        if (test.blnReplaceCard) {
+            ReplaceByOther(strChosen + QStringLiteral("/a.txt"), "theirs");
+        }
+        if (test.blnFillFolder) {
+            Write(strChosen + QStringLiteral("/made/theirs.txt"), "theirs");
+        }
+
+        objNew.RemoveAll();
+
+        EXPECT_EQ(Entries(strChosen), test.clsChosen);
+        if (test.blnReplaceCard) {
+            EXPECT_EQ(Read(strChosen + QStringLiteral("/a.txt")), QByteArray("theirs"));
+        }
+        if (test.blnFillFolder) {
+            EXPECT_EQ(Entries(strChosen + QStringLiteral("/made")),
+                      QStringList{QStringLiteral("theirs.txt")});
+            ASSERT_TRUE(QDir(strChosen + QStringLiteral("/made")).removeRecursively());
+        }
+        QFile::remove(strChosen + QStringLiteral("/a.txt"));
+    }
+}
+
+// A NewFiles dropped without Keep takes its entries away; kept, they stay, and so does what is
+// noted after Keep. A file that replaced an earlier one (not noted) stays either way.
+TEST_F(NewFilesTest, DroppedWithoutKeepRemovesKeptStays)
+{
+    Write(strChosen + QStringLiteral("/replaced.txt"), "earlier");
+    {
+        NewFiles objNew;
+        WriteNoted(*objFolder, QStringLiteral("dropped.txt"), QStringLiteral("x"), &objNew);
+        WriteNoted(*objFolder, QStringLiteral("replaced.txt"), QStringLiteral("new"), nullptr);
+    }
+    EXPECT_EQ(Entries(strChosen), QStringList{QStringLiteral("replaced.txt")});
+    EXPECT_EQ(Read(strChosen + QStringLiteral("/replaced.txt")), QByteArray("new"));
+    {
+        NewFiles objNew;
+        WriteNoted(*objFolder, QStringLiteral("kept.txt"), QStringLiteral("x"), &objNew);
+        objNew.Keep();
+        WriteNoted(*objFolder, QStringLiteral("after.txt"), QStringLiteral("x"), &objNew);
+    }
+    EXPECT_EQ(Entries(strChosen),
+              QStringList({QStringLiteral("after.txt"), QStringLiteral("kept.txt"),
+                           QStringLiteral("replaced.txt")}));
+}
+
+// The first part file made in a folder takes away the part files that nobody holds (left by an
+// export killed outright); one held by a running writer, and entries that only look like part
+// files, stay. A writer's own part file is held while it is written.
+TEST_F(NewFilesTest, PartFilesNobodyHoldsAreTakenAwayByTheNextWriter)
+{
+    const QString strStale = QStringLiteral(".calvenor-0123456789abcdef.part");
+    const QString strHeld = QStringLiteral(".calvenor-fedcba9876543210.part");
+    const QString strFolderLike = QStringLiteral(".calvenor-00000000000000aa.part");
+    const QString strLinkLike = QStringLiteral(".calvenor-00000000000000bb.part");
+    const QStringList clsLookAlikes = {QStringLiteral(".calvenor-0123.part"),
+                                       QStringLiteral(".calvenor-0123456789ABCDEF.part"),
+                                       QStringLiteral("calvenor-0123456789abcdef.part"),
+                                       QStringLiteral(".calvenor-0123456789abcdef.part.txt")};
+    Write(strChosen + u'/' + strStale, "left by a killed export");
+    Write(strChosen + u'/' + strHeld, "being written");
+    for (const QString& strName : clsLookAlikes) {
+        Write(strChosen + u'/' + strName, "not a part file");
+    }
+    ASSERT_TRUE(QDir().mkdir(strChosen + u'/' + strFolderLike));
+    ASSERT_TRUE(QFile::link(strChosen + u'/' + strHeld, strChosen + u'/' + strLinkLike));
+    // Another export, in this process or another, holds its part file.
+    const int intHolder =
+        ::open(QFile::encodeName(strChosen + u'/' + strHeld).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(intHolder, 0);
+    ASSERT_EQ(::flock(intHolder, LOCK_EX | LOCK_NB), 0);
+
+    Status status;
+    std::optional<OutputFolder::PartFile> part =
+        objFolder->CreatePart(QStringLiteral("x"), &status);
+    ASSERT_TRUE(part.has_value());
+
+    QStringList clsExpected = clsLookAlikes;
+    clsExpected << strHeld << strFolderLike << strLinkLike << part->strName;
+    clsExpected.sort();
+    QStringList clsThere = QDir(strChosen).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(clsThere, clsExpected);
+    // The writer's own part file is held: nobody else can lock it.
+    const int intOther = ::open(QFile::encodeName(strChosen + u'/' + part->strName).constData(),
+                                O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(intOther, 0);
+    EXPECT_NE(::flock(intOther, LOCK_EX | LOCK_NB), 0);
+    ::close(intOther);
+    objFolder->DropPart(*part);
+    ::close(intHolder);
+
+    // The folder was swept once: the part file its holder let go stays until another export
+    // opens the folder.
+    std::optional<OutputFolder::PartFile> second =
+        objFolder->CreatePart(QStringLiteral("y"), &status);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_TRUE(QFile::exists(strChosen + u'/' + strHeld));
+    objFolder->DropPart(*second);
+    const std::optional<OutputFolder> objAgain = OutputFolder::Open(objFolder->Item(), &status);
+    ASSERT_TRUE(objAgain.has_value());
+    std::optional<OutputFolder::PartFile> third =
+        objAgain->CreatePart(QStringLiteral("z"), &status);
+    ASSERT_TRUE(third.has_value());
+    EXPECT_FALSE(QFile::exists(strChosen + u'/' + strHeld));
+    objAgain->DropPart(*third);
+}
+
+// The ending signals clean up first only while an export's NewFiles lives; a signal ignored
+// before (the application started under nohup, say) stays ignored.
+TEST(NewFilesSignals, SignalsCleanUpOnlyWhileAnExportRuns)
+{
+    const auto Handler = [](int intSignal) {
+        struct sigaction objNow = {};
+        ::sigaction(intSignal, nullptr, &objNow);
+        return objNow.sa_handler;
+    };
+    const struct sigaction objHupBefore = [] {
+        struct sigaction objBefore = {};
+        struct sigaction objIgnore = {};
+        objIgnore.sa_handler = SIG_IGN;
+        ::sigaction(SIGHUP, &objIgnore, &objBefore);
+        return objBefore;
+    }();
+    EXPECT_EQ(Handler(SIGTERM), SIG_DFL);
+    {
+        NewFiles objExport;
+        {
+            NewFiles objSecond;
+            EXPECT_NE(Handler(SIGTERM), SIG_DFL);
+        }
+        EXPECT_NE(Handler(SIGTERM), SIG_DFL);
+        EXPECT_NE(Handler(SIGINT), SIG_DFL);
+        EXPECT_EQ(Handler(SIGHUP), SIG_IGN);
+    }
+    EXPECT_EQ(Handler(SIGTERM), SIG_DFL);
+    EXPECT_EQ(Handler(SIGINT), SIG_DFL);
+    EXPECT_EQ(Handler(SIGHUP), SIG_IGN);
+    ::sigaction(SIGHUP, &objHupBefore, nullptr);
+}
+
+}  // namespace
