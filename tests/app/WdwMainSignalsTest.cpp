@@ -25,6 +25,7 @@
 
 #include "app/WdwMain.h"
 #include "backup/BackupGlobals.h"
+#include "export/mms/MessagePages.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
 #include "support/TestFiles.h"
@@ -62,22 +63,16 @@ void BuildBackup(BackupBuilder& backup)
     ProfileBuilder& profile = backup.AddStandardProfile(QStringLiteral("p"), QStringLiteral("Ana"));
     profile.AddDatabase(
         ProfileBuilder::StoredName("HomeDomain", "Library/SMS/sms.db"),
-        QStringLiteral(
-            "CREATE TABLE handle (ROWID INTEGER PRIMARY KEY, id TEXT);"
-            "CREATE TABLE message (ROWID INTEGER PRIMARY KEY, text TEXT, handle_id INTEGER,"
-            "  subject TEXT, service TEXT, date INTEGER, is_from_me INTEGER);"
-            "CREATE TABLE attachment (ROWID INTEGER PRIMARY KEY, filename TEXT);"
-            "CREATE TABLE message_attachment_join (message_id INTEGER, attachment_id INTEGER,"
-            "  UNIQUE(message_id, attachment_id));"
-            "INSERT INTO handle VALUES (1, '+1 555 0100');"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-            "  INSERT INTO message SELECT i, 'message ' || i, 1, NULL, 'iMessage', i, 0 FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)"
-            "  INSERT INTO attachment SELECT i, '~/Library/SMS/Attachments/00/' || i || '/IMG_' ||"
-            "  i || '.JPG' FROM n;"
-            "INSERT INTO message_attachment_join SELECT ROWID, ROWID FROM attachment;")
-            .arg(kMessages)
-            .arg(kAttachments));
+        QString::fromLatin1(MessagePages::kNewSchemaTables) +
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                "  INSERT INTO message SELECT i, 'message ' || i, 1, NULL, 'iMessage', i, 0 FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)"
+                "  INSERT INTO attachment"
+                "  SELECT i, '~/Library/SMS/Attachments/00/' || i || '/IMG_' || i || '.JPG' FROM n;"
+                "INSERT INTO message_attachment_join SELECT ROWID, ROWID FROM attachment;")
+                .arg(kMessages)
+                .arg(kAttachments));
     for (int i = 1; i <= kAttachments; ++i) {
         const QByteArray bytNumber = QByteArray::number(i);
         profile.AddFile("MediaDomain",
