@@ -89,8 +89,8 @@ struct ExportRows
     // Where a row writer reports the lookups of its row that failed.
     LookupFailures& objLookupFailures;
     // Where a row writer notes the files it puts in place under names that nothing held before
-    // (copies into the data folder), which the frame takes away again when the export ends
-    // without its output.
+    // (copies into the data folder: fncCopyOpenFileInto), which the frame takes away again when
+    // the export ends without its output. The folders the frame made are noted there too.
     NewFiles& objNewFiles;
 };
 
@@ -245,7 +245,10 @@ void fncShowUnwritable(const Status& status);
 //    a stop box says that the output was written, but what was not, instead of the banner;
 //  - the progress bar is hidden on every way out, and the banner with strBannerText and
 //    "Goto File", pointing at the output, shows exactly when the output and everything it refers
-//    to was written.
+//    to was written;
+//  - a SIGTERM, SIGHUP or SIGINT while the export runs (a closed terminal, a logout) takes away
+//    its hidden file and what it put in place under new names (NewFiles), as an export that
+//    cannot read its database does, and the application ends by that signal.
 //
 // With fncRowFileName (one file per row) the output is a folder, and:
 //  - a folder of that name gives the question "<full path> folder exists, do you want to
