@@ -9,6 +9,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -149,6 +151,20 @@ qint64 AppliedLogEnd(int intDescriptor, qint64 intLength)
     return intLastCommit;
 }
 
+// A log file as it stands: which file, and its length and times.
+struct LogState
+{
+    quint64 intDevice = 0;
+    quint64 intInode = 0;
+    qint64 intLength = 0;
+    qint64 intModified = 0;
+    qint64 intModifiedNs = 0;
+    qint64 intChanged = 0;
+    qint64 intChangedNs = 0;
+
+    friend bool operator==(const LogState&, const LogState&) = default;
+};
+
 }  // namespace
 
 qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
@@ -224,5 +240,31 @@ qint64 fncLogFileBytes(int intDescriptor)
     if (::fstat(intDescriptor, &info) != 0) {
         return 0;
     }
-    return fncHeldBytes(intDescriptor, AppliedLogEnd(intDescriptor, info.st_size));
+    // The counts of a profile read one log several times (every message count opens the
+    // messages database with it), and a log of hundreds of MB takes a fraction of a second to
+    // check: a log that has not changed since (its size and times the same) is checked once.
+    const LogState state{
+        static_cast<quint64>(info.st_dev),         static_cast<quint64>(info.st_ino),
+        static_cast<qint64>(info.st_size),         static_cast<qint64>(info.st_mtim.tv_sec),
+        static_cast<qint64>(info.st_mtim.tv_nsec), static_cast<qint64>(info.st_ctim.tv_sec),
+        static_cast<qint64>(info.st_ctim.tv_nsec)};
+    static std::mutex mtxChecked;
+    static std::array<std::pair<LogState, qint64>, 8> clsChecked = {};
+    static size_t intNext = 0;
+    qint64 intEnd = -1;
+    {
+        const std::lock_guard<std::mutex> objLock(mtxChecked);
+        for (const auto& [objState, intChecked] : clsChecked) {
+            if (objState == state && objState.intLength > 0) {
+                intEnd = intChecked;
+            }
+        }
+    }
+    if (intEnd < 0) {
+        intEnd = AppliedLogEnd(intDescriptor, info.st_size);
+        const std::lock_guard<std::mutex> objLock(mtxChecked);
+        clsChecked.at(intNext) = {state, intEnd};
+        intNext = (intNext + 1) % clsChecked.size();
+    }
+    return fncHeldBytes(intDescriptor, intEnd);
 }

@@ -67,7 +67,7 @@ bool IsPartName(const char* pName)
     return true;
 }
 
-// Removes the part file bytName of the open folder intFolder when nobody holds it: its writer
+// Removes the part file pName of the open folder intFolder when nobody holds it: its writer
 // ended without taking it away (killed outright, or by a power loss). One that a running writer
 // holds, or whose lock cannot be tried, stays.
 void RemoveUnheldPart(int intFolder, const char* pName)
@@ -252,15 +252,11 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
             continue;
         }
         // Another export's sweep that opened the file between its making and its lock may hold
-        // it, or have removed it already: then another name is taken. A file system without
-        // locks leaves the file unlocked; nobody can take it away then.
+        // it, or have removed it already (it has no name left then): another name is taken. A
+        // file system without locks leaves the file unlocked; nobody can take it away then.
         struct stat info = {};
-        struct stat there = {};
         const bool blnHeld = ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (!blnHeld || ::fstat(intDescriptor, &info) != 0 ||
-            ::fstatat(objHeld->intDescriptor, bytPart.constData(), &there, AT_SYMLINK_NOFOLLOW) !=
-                0 ||
-            IdentityOf(there) != IdentityOf(info)) {
+        if (!blnHeld || ::fstat(intDescriptor, &info) != 0 || info.st_nlink == 0) {
             ::close(intDescriptor);
             continue;
         }

@@ -41,16 +41,15 @@ struct ContactAddress
 // contact's ROWID (LookupTable), the multi-values in the order of the contacts' ROWIDs, their
 // properties and then their own (through the address book's index on ABMultiValue(record_id,
 // property) when it has one, which keeps the rows of one key by ROWID whichever way it runs): the
-// work then grows with the address book whatever indexes it lacks. A table that cannot be read whole is looked up per
-// contact instead, by one statement compiled once per object and run again for every contact
-// with the contact's ROWID bound as an integer. No value ever becomes part of the SQL text.
-// Either way a contact's rows are those its own query finds, in the order its query gives them
-// with the device's indexes: the multi-values in the order they were stored, the entries in the
-// order of their multi-values.
-// They are kept until another contact is asked about. A lookup gives the value of the first
-// matching row, or empty text when nothing matches, when the contact has no ROWID (nullopt), or
-// when a query cannot run on this address book (a table or column missing): such a query is not
-// tried again.
+// work then grows with the address book whatever indexes it lacks. A table that cannot be read
+// whole is looked up per contact instead, by one statement compiled once per object and run again
+// for every contact with the contact's ROWID bound as an integer. No value ever becomes part of the
+// SQL text. Either way a contact's rows are those its own query finds, in the order its query gives
+// them with the device's indexes: the multi-values in the order they were stored, the entries in
+// the order of their multi-values. They are kept until another contact is asked about. A lookup
+// gives the value of the first matching row, or empty text when nothing matches, when the contact
+// has no ROWID (nullopt), or when a query cannot run on this address book (a table or column
+// missing): such a query is not tried again.
 //
 // A query that fails for a contact (a damaged page of a table or of its index, a walk that breaks
 // off part-way, more values for one contact than kMostValuesPerContact) leaves the contact with

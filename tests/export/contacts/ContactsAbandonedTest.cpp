@@ -1,6 +1,7 @@
 // A folder-of-vCards export that is abandoned part-way, because its address book cannot be read
 // further, leaves nothing of its own behind: the cards it wrote go again, and only a card that
-// replaced an earlier one after the user's Yes stays (replaced).
+// replaced an earlier one after the user's Yes stays (replaced), as does a file that another
+// program put under a card's name.
 #include <gtest/gtest.h>
 
 #include <QDir>
