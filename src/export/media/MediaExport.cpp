@@ -444,9 +444,6 @@ void fncSaveRecordings(ExportHost& host)
     const Status statusDatabase = CopyRecordings(copies);
     host.HideProgress();
 
-    if (statusDatabase.ok()) {
-        copies.objNewCopies.Keep();
-    }
     if (!statusDatabase.ok()) {
         // The recordings cannot be read to the end: the copies of this export go again (one that
         // replaced an earlier file after the user's Yes stays).
@@ -454,7 +451,11 @@ void fncSaveRecordings(ExportHost& host)
         ShowStop(
             QStringLiteral("The recordings database of this Backup Profile cannot be read.\n") +
             statusDatabase.message());
-    } else if (copies.tally.Failed()) {
+        return;
+    }
+    // The copies stay, whatever the end says.
+    copies.objNewCopies.Keep();
+    if (copies.tally.Failed()) {
         ShowStop(copies.tally.FailureText(u"Recordings", copies.target.objFolder.Item()));
     } else if (copies.objLastCopy) {
         host.ShowBanner(QStringLiteral("Recordings extraction is completed successfully."),
