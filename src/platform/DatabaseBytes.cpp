@@ -14,9 +14,6 @@
 
 namespace {
 
-// The blocks of st_blocks are of 512 bytes on every system.
-constexpr qint64 kBlockBytes = 512;
-
 // What a database file begins with.
 constexpr char kDatabaseMagic[] = "SQLite format 3";
 constexpr qint64 kDatabaseHeaderBytes = 100;
@@ -174,7 +171,6 @@ qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
         return 0;
     }
     const qint64 intUpTo = std::min<qint64>(intEnd, info.st_size);
-    const off_t intPosition = ::lseek(intDescriptor, 0, SEEK_CUR);
     qint64 intData = 0;
     qint64 intFrom = 0;
     while (intFrom < intUpTo) {
@@ -198,22 +194,14 @@ qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
         intData += intDataEnd - intDataAt;
         intFrom = intDataEnd;
     }
-    if (intPosition >= 0) {
-        ::lseek(intDescriptor, intPosition, SEEK_SET);
-    }
-    // A file system that keeps no holes but compresses or shares its blocks still tells, in the
-    // blocks, the room the file takes.
-    if (info.st_blocks > 0) {
-        intData = std::min<qint64>(intData, static_cast<qint64>(info.st_blocks) * kBlockBytes);
-    }
     return intData;
 }
 
-qint64 fncDatabaseFileBytes(int intDescriptor)
+ReadBytes fncDatabaseFileBytes(int intDescriptor)
 {
     struct stat info = {};
     if (::fstat(intDescriptor, &info) != 0) {
-        return 0;
+        return {};
     }
     qint64 intEnd = info.st_size;
     std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
@@ -231,14 +219,14 @@ qint64 fncDatabaseFileBytes(int intDescriptor)
             intEnd = std::min<qint64>(intEnd, qint64{intPages} * intPageSize);
         }
     }
-    return fncHeldBytes(intDescriptor, intEnd);
+    return {intEnd, fncHeldBytes(intDescriptor, intEnd)};
 }
 
-qint64 fncLogFileBytes(int intDescriptor)
+ReadBytes fncLogFileBytes(int intDescriptor)
 {
     struct stat info = {};
     if (::fstat(intDescriptor, &info) != 0) {
-        return 0;
+        return {};
     }
     // The counts of a profile read one log several times (every message count opens the
     // messages database with it), and a log of hundreds of MB takes a fraction of a second to
@@ -266,5 +254,5 @@ qint64 fncLogFileBytes(int intDescriptor)
         clsChecked.at(intNext) = {state, intEnd};
         intNext = (intNext + 1) % clsChecked.size();
     }
-    return fncHeldBytes(intDescriptor, intEnd);
+    return {intEnd, fncHeldBytes(intDescriptor, intEnd)};
 }

@@ -14,7 +14,7 @@
 
 #include "platform/DatabaseBytes.h"
 #include "platform/ReadLimits.h"
-#include "platform/SqlStoredLog.h"
+#include "platform/SqlBackupFiles.h"
 
 namespace {
 
@@ -31,30 +31,11 @@ quint64 SaturatingSum(quint64 a, quint64 b)
                                                        : a + b;
 }
 
-// The bytes of the database file at strPath that count for its work and its longest value
-// (fncDatabaseFileBytes), and whether the file is empty (SQLite then reads no log with it); 0 and
-// false when it cannot be opened.
-struct FileBytes
+// Values of db may be at most intBytes long (at most what an int holds).
+void SetLengthLimit(sqlite3* db, qint64 intBytes)
 {
-    qint64 intCounted = 0;
-    bool blnEmpty = false;
-};
-
-FileBytes DatabaseBytes(const QString& strPath)
-{
-    int intDescriptor = -1;
-    do {
-        intDescriptor =
-            ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (intDescriptor < 0 && errno == EINTR);
-    if (intDescriptor < 0) {
-        return {};
-    }
-    struct stat info = {};
-    const FileBytes objBytes{fncDatabaseFileBytes(intDescriptor),
-                             ::fstat(intDescriptor, &info) == 0 && info.st_size == 0};
-    ::close(intDescriptor);
-    return objBytes;
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH,
+                  static_cast<int>(std::min<qint64>(intBytes, std::numeric_limits<int>::max())));
 }
 
 struct ConnectionCloser
@@ -605,9 +586,9 @@ SqlDatabase::~SqlDatabase()
     Close();
 }
 
-bool SqlDatabase::CheckLog(std::optional<qint64>* intLogBytes)
+bool SqlDatabase::CheckLog(bool* blnWithLog)
 {
-    intLogBytes->reset();
+    *blnWithLog = false;
     if (!objLogFile.has_value()) {
         return true;
     }
@@ -636,16 +617,8 @@ bool SqlDatabase::CheckLog(std::optional<qint64>* intLogBytes)
                                     QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    // What SQLite applies of the log counts, not what it claims to hold.
-    const qint64 intLogCounted = fncLogFileBytes(intDescriptor);
     ::close(intDescriptor);
-    if (SqlStoredLog::VfsName() == nullptr) {
-        blnLogFailed = true;
-        objStatus = Status::IoError(strWhat + QStringLiteral("could not be read: SQLite did not "
-                                                             "take the layer that reads it."));
-        return false;
-    }
-    *intLogBytes = intLogCounted;
+    *blnWithLog = true;
     return true;
 }
 
@@ -668,18 +641,24 @@ bool SqlDatabase::Connect()
             Status::IoError(objFile->NativePath() + QStringLiteral(" is not a regular file."));
         return false;
     }
-    std::optional<qint64> intLogBytes;
-    if (!CheckLog(&intLogBytes)) {
+    bool blnWithLog = false;
+    if (!CheckLog(&blnWithLog)) {
         return false;
     }
-    // A URI keeps the file unchanged: immutable means no locks, no journal and no write-ahead
-    // log are used or made. With a log, the stored-log layer opens the two files read-only and
-    // makes nothing. Every byte of a path outside the unreserved set is percent-encoded, so "?",
-    // "#", "&" and "%" in a folder name stay part of the path.
+    if (SqlBackupFiles::VfsName() == nullptr) {
+        objStatus = Status::IoError(objFile->NativePath() +
+                                    QStringLiteral(" could not be read: SQLite did not take the "
+                                                   "layer that reads the files of a backup."));
+        return false;
+    }
+    // The layer opens the file, and the log when there is one, read-only and makes nothing.
+    // Without a log, immutable means no locks, no journal and no write-ahead log are looked for.
+    // Every byte of a path outside the unreserved set is percent-encoded, so "?", "#", "&" and "%"
+    // in a folder name stay part of the path.
     QByteArray bytUri =
         QByteArray("file:") + QUrl::toPercentEncoding(objFile->NativePath(), QByteArray("/"));
-    if (intLogBytes.has_value()) {
-        bytUri += QByteArray("?") + SqlStoredLog::kLogParameter + QByteArray("=") +
+    if (blnWithLog) {
+        bytUri += QByteArray("?") + SqlBackupFiles::kLogParameter + QByteArray("=") +
                   QUrl::toPercentEncoding(objLogFile->NativePath(), QByteArray("/"));
     } else {
         bytUri += QByteArray("?immutable=1");
@@ -689,14 +668,14 @@ bool SqlDatabase::Connect()
     sqlite3* pRaw = nullptr;
     const int intOpen = sqlite3_open_v2(
         bytUri.constData(), &pRaw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-        intLogBytes.has_value() ? SqlStoredLog::VfsName() : nullptr);
+        SqlBackupFiles::VfsName());
     std::unique_ptr<sqlite3, ConnectionCloser> objOpened(pRaw);
     if (intOpen != SQLITE_OK) {
         objStatus =
             Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
     }
-    if (intLogBytes.has_value()) {
+    if (blnWithLog) {
         // The log's index is kept in the connection's own memory, which only exclusive locking
         // allows, and the log is never folded into the file when the connection closes.
         sqlite3_db_config(pRaw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -719,24 +698,17 @@ bool SqlDatabase::Connect()
     // memory anyway: a page cache that stays within the processor's cache reads a large table
     // about a third faster than SQLite's default of 2 MB.
     sqlite3_exec(pRaw, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-    // No value the file keeps is longer than the file, and the work of reading it grows with its
-    // size: a value or a piece of work far beyond that comes from a query the file holds. Only
-    // what the files really hold counts: a sparse stretch, bytes past the pages the database's
-    // header counts, and log frames SQLite does not apply lend nothing. A log beside an empty
-    // database file is not read at all.
-    const FileBytes objFileBytes = DatabaseBytes(objFile->NativePath());
-    const qint64 intCountedBytes =
-        std::max(objFileBytes.intCounted + (objFileBytes.blnEmpty ? 0 : intLogBytes.value_or(0)),
-                 objFileLimits.intFloorBytes);
-    sqlite3_limit(
-        pRaw, SQLITE_LIMIT_LENGTH,
-        static_cast<int>(std::min<qint64>(intCountedBytes, std::numeric_limits<int>::max())));
-    const quint64 intBytes = static_cast<quint64>(intCountedBytes);
-    const quint64 intBudget =
-        objFileLimits.intWorkPerByte != 0 &&
-                intBytes > std::numeric_limits<quint64>::max() / objFileLimits.intWorkPerByte
-            ? std::numeric_limits<quint64>::max()
-            : intBytes * objFileLimits.intWorkPerByte;
+    // No value the files keep is longer than the pages SQLite reads of them, and the work of
+    // reading them grows with the bytes they hold: a value or a piece of work far beyond that
+    // comes from a query the file holds. Both are measured on the files the layer opened for
+    // SQLite. Bytes past the pages the database's header counts, and log frames SQLite does not
+    // apply, count for neither; a sparse stretch, which a copy may make of a run of zeros in a
+    // value, counts for the length but lends no work. The schema is read with the length of the
+    // database file alone, as the log is opened only by the first read.
+    const int intFileDescriptor = SqlBackupFiles::OpenDescriptor(pRaw, false);
+    const ReadBytes objFileBytes =
+        intFileDescriptor >= 0 ? fncDatabaseFileBytes(intFileDescriptor) : ReadBytes{};
+    SetLengthLimit(pRaw, std::max(objFileBytes.intRead, objFileLimits.intFloorBytes));
 
     // Reading the schema tells a database from any other file.
     sqlite3_stmt* pProbe = nullptr;
@@ -751,6 +723,19 @@ bool SqlDatabase::Connect()
             Status::Damaged(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
     }
+    // SQLite opened the log with that first read, unless the database file is empty.
+    const int intLogDescriptor = blnWithLog ? SqlBackupFiles::OpenDescriptor(pRaw, true) : -1;
+    const ReadBytes objLogBytes =
+        intLogDescriptor >= 0 ? fncLogFileBytes(intLogDescriptor) : ReadBytes{};
+    SetLengthLimit(
+        pRaw, std::max(objFileBytes.intRead + objLogBytes.intRead, objFileLimits.intFloorBytes));
+    const auto intHeld = static_cast<quint64>(
+        std::max(objFileBytes.intHeld + objLogBytes.intHeld, objFileLimits.intFloorBytes));
+    const quint64 intBudget =
+        objFileLimits.intWorkPerByte != 0 &&
+                intHeld > std::numeric_limits<quint64>::max() / objFileLimits.intWorkPerByte
+            ? std::numeric_limits<quint64>::max()
+            : intHeld * objFileLimits.intWorkPerByte;
     objConnection = std::make_shared<SqlConnection>(objOpened.get(), intBudget);
     // The connection owns the handle now.
     static_cast<void>(objOpened.release());

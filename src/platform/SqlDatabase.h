@@ -149,7 +149,7 @@ class RecordCursor
 //
 // A database may be read together with a write-ahead log kept under another name (SetLogFile):
 // the rows the log holds beyond the file are then read as SQLite reads them where the two lie
-// side by side, and still nothing is written, made or removed anywhere (SqlStoredLog).
+// side by side, and still nothing is written, made or removed anywhere (SqlBackupFiles).
 //
 // Not connected until Connect(); Close() and the destructor release the connection once the
 // cursors made from it are gone. A connection and its cursors are used by one thread at a time.
@@ -164,12 +164,15 @@ class RecordCursor
 //    the file: every step, count and Requery of its cursors draws from it, and every row a step
 //    gives costs one more step for each byte of its text and blob values. Once it is spent, every
 //    further step of the connection's cursors fails at once with a Cancelled status;
-//  - no value may be longer than the file (LengthLimit()): a step that would make one fails.
-// Both are measured on what the file and its log really hold (fncDatabaseFileBytes,
-// fncLogFileBytes): a sparse stretch that takes no room on the disk, bytes past the pages the
-// database's header counts, and log frames that SQLite does not apply count nothing, so a file that
-// only claims a length lends no work. For both, a file smaller than kFloorBytes counts as that
-// size.
+//  - no value may be longer than the pages SQLite reads of the file and of its log
+//    (LengthLimit()): a step that would make one fails.
+// Both are measured on the very files SQLite reads (SqlBackupFiles), as fncDatabaseFileBytes and
+// fncLogFileBytes count them: bytes past the pages the database's header counts, and log frames
+// that SQLite does not apply, count for neither, so a file that only claims a length lends
+// nothing. A sparse stretch (a file padded by a seek, or a run of zeros in a value that a sparse
+// copy keeps as a hole) lends no work, but counts for the length, as a value may hold it. The room
+// the files take on the disk counts for nothing: a file system that compresses reports less. For
+// both, a file smaller than kFloorBytes counts as that size.
 class SqlDatabase
 {
   public:
@@ -287,10 +290,10 @@ class SqlDatabase
     const Status& status() const { return objStatus; }
 
   private:
-    // The bytes of the log set that count (fncLogFileBytes) when it is to be read with the
-    // database, nothing when the database is read alone; false, with objStatus and blnLogFailed
-    // set, when the log cannot be used.
-    bool CheckLog(std::optional<qint64>* intLogBytes);
+    // Sets *blnWithLog when the log set is to be read with the database (a non-empty regular file
+    // of its own that can be opened), clears it when the database is read alone; false, with
+    // objStatus and blnLogFailed set, when the log cannot be used.
+    bool CheckLog(bool* blnWithLog);
 
     std::optional<FileItem> objFile;
     std::optional<FileItem> objLogFile;

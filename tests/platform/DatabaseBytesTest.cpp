@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "platform/DatabaseBytes.h"
 #include "platform/SqlDatabase.h"
 #include "support/SqlFixture.h"
+#include "support/StoredBlocks.h"
 
 namespace {
 
@@ -42,16 +44,22 @@ class Files
     QTemporaryDir objFolder;
 };
 
-// fncBytes applied to the file at strPath, opened read-only; -1 when it cannot be opened.
-qint64 Measure(const QString& strPath, const std::function<qint64(int)>& fncBytes)
+// fncBytes applied to the file at strPath, opened read-only; -1 (or both -1) when it cannot be
+// opened.
+template <typename Bytes>
+Bytes Measure(const QString& strPath, const std::function<Bytes(int)>& fncBytes)
 {
     const int intDescriptor = ::open(QFile::encodeName(strPath).constData(), O_RDONLY);
     if (intDescriptor < 0) {
-        return -1;
+        if constexpr (std::is_same_v<Bytes, ReadBytes>) {
+            return {-1, -1};
+        } else {
+            return -1;
+        }
     }
-    const qint64 intBytes = fncBytes(intDescriptor);
+    const Bytes objBytes = fncBytes(intDescriptor);
     ::close(intDescriptor);
-    return intBytes;
+    return objBytes;
 }
 
 // How many rows of table "note" SQLite reads from the database at strDatabase with the log at
@@ -91,10 +99,10 @@ TEST(DatabaseBytes, HeldBytesLeaveTheHolesOut)
 
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.pCase);
-        EXPECT_EQ(Measure(test.strPath,
-                          [&test](int intDescriptor) {
-                              return fncHeldBytes(intDescriptor, test.intEnd);
-                          }),
+        EXPECT_EQ(Measure<qint64>(test.strPath,
+                                  [&test](int intDescriptor) {
+                                      return fncHeldBytes(intDescriptor, test.intEnd);
+                                  }),
                   test.intHeld);
     }
 }
@@ -122,31 +130,90 @@ TEST(DatabaseBytes, DatabaseFileCountsThePagesOfItsHeader)
 
     const qint64 intSize = bytDatabase.size();
 
+    // SQLite reads the pages the header counts, as far as the file goes, holes included; the
+    // file holds what is not a hole.
     const struct
     {
         const char* pCase;
         QString strPath;
-        qint64 intCounted;
+        qint64 intRead;
+        qint64 intHeld;
     } kCases[] = {
-        {"as written", files.Write(QStringLiteral("db"), bytDatabase), intSize},
+        {"as written", files.Write(QStringLiteral("db"), bytDatabase), intSize, intSize},
         {"padded to 1 GiB by a seek", files.Write(QStringLiteral("padded"), bytDatabase, kGiB),
-         intSize},
+         intSize, intSize},
         {"followed by 1 MB of bytes it does not count",
-         files.Write(QStringLiteral("trailing"), bytDatabase + QByteArray(1000000, 'z')), intSize},
+         files.Write(QStringLiteral("trailing"), bytDatabase + QByteArray(1000000, 'z')), intSize,
+         intSize},
         {"cut short of its pages",
-         files.Write(QStringLiteral("cut"), bytDatabase.left(intSize / 2)), intSize / 2},
+         files.Write(QStringLiteral("cut"), bytDatabase.left(intSize / 2)), intSize / 2,
+         intSize / 2},
         {"no valid count, trailing bytes count",
-         files.Write(QStringLiteral("old"), bytOld + QByteArray(1 << 20, 'z')),
+         files.Write(QStringLiteral("old"), bytOld + QByteArray(1 << 20, 'z')), intSize + (1 << 20),
          intSize + (1 << 20)},
-        {"no valid count, padded by a seek",
-         files.Write(QStringLiteral("old-padded"), bytOld, kGiB), intSize},
-        {"no database: what it holds",
-         files.Write(QStringLiteral("text"), QByteArray(65536, 't'), kGiB), 65536},
+        {"no valid count, padded by a seek: all of it is read",
+         files.Write(QStringLiteral("old-padded"), bytOld, kGiB), kGiB, intSize},
+        {"no database: all of it is read",
+         files.Write(QStringLiteral("text"), QByteArray(65536, 't'), kGiB), kGiB, 65536},
     };
 
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.pCase);
-        EXPECT_EQ(Measure(test.strPath, fncDatabaseFileBytes), test.intCounted);
+        const ReadBytes objBytes = Measure<ReadBytes>(test.strPath, fncDatabaseFileBytes);
+        EXPECT_EQ(objBytes.intRead, test.intRead);
+        EXPECT_EQ(objBytes.intHeld, test.intHeld);
+    }
+}
+
+// A sparse copy keeps the zeros of a stored value as holes: SQLite still reads every page, and
+// the value is as long as before, but the file holds less, and the room it takes on the disk,
+// which a file system that compresses reports as it likes, counts for nothing.
+TEST(DatabaseBytes, SparseCopyIsReadWhole)
+{
+    QTemporaryDir temp;
+    const QString strPath = temp.path() + QStringLiteral("/zeros.db");
+    ASSERT_TRUE(
+        fncCreateDatabase(strPath, QStringLiteral("PRAGMA page_size = 65536;"
+                                                  "CREATE TABLE part (id INTEGER PRIMARY KEY, data "
+                                                  "BLOB); INSERT INTO part (data) VALUES "
+                                                  "(zeroblob(5000000)), (x'01');"))
+            .ok());
+    const qint64 intSize = QFileInfo(strPath).size();
+    ASSERT_GT(intSize, 5000000);
+    const qint64 intPunched = fncPunchZeroBlocks(strPath);
+    if (intPunched < 0) {
+        GTEST_SKIP() << "the file system makes no holes";
+    }
+    ASSERT_GT(intPunched, 4000000);
+
+    for (const auto room :
+         {std::optional<ScopedFewerBlocks::Room>(), std::optional(ScopedFewerBlocks::Room::Quarter),
+          std::optional(ScopedFewerBlocks::Room::OneBlock)}) {
+        SCOPED_TRACE(room.has_value() ? static_cast<int>(*room) : -1);
+        std::optional<ScopedFewerBlocks> objBlocks;
+        if (room.has_value()) {
+            objBlocks.emplace(*room);
+        }
+        const ReadBytes objBytes = Measure<ReadBytes>(strPath, fncDatabaseFileBytes);
+        EXPECT_EQ(objBytes.intRead, intSize);
+        EXPECT_EQ(objBytes.intHeld, intSize - intPunched);
+
+        SqlDatabase database;
+        database.SetDatabaseFile(*FileItem::FromPath(strPath));
+        ASSERT_TRUE(database.Connect()) << database.status().ToString().toStdString();
+        EXPECT_EQ(database.LengthLimit(), intSize);
+        // The holes lend no work.
+        EXPECT_EQ(database.Work().intBudget,
+                  SqlDatabase::kWorkPerByte * static_cast<quint64>(std::max(
+                                                  intSize - intPunched, SqlDatabase::kFloorBytes)));
+        std::optional<RecordCursor> cursor = database.SQLSelect(
+            QStringLiteral("select length(data) as n, data from part order by id"));
+        ASSERT_TRUE(cursor.has_value()) << database.status().ToString().toStdString();
+        EXPECT_EQ(cursor->Field(QStringLiteral("n")).IntegerValue(), 5000000);
+        EXPECT_EQ(cursor->Field(QStringLiteral("data")).StringValue().size(), 5000000);
+        cursor->MoveNext();
+        EXPECT_FALSE(cursor->EndOfFile());
+        EXPECT_TRUE(cursor->status().ok()) << cursor->status().ToString().toStdString();
     }
 }
 
@@ -205,7 +272,10 @@ TEST(DatabaseBytes, LogCountsTheFramesSQLiteApplies)
 
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.pCase);
-        EXPECT_EQ(Measure(test.strLog, fncLogFileBytes), test.intCounted);
+        // A log is read as far as it is applied; the hole after it is not read.
+        const ReadBytes objBytes = Measure<ReadBytes>(test.strLog, fncLogFileBytes);
+        EXPECT_EQ(objBytes.intRead, test.intCounted);
+        EXPECT_EQ(objBytes.intHeld, test.intCounted);
         EXPECT_EQ(RowsRead(strDatabase, test.strLog), test.intRows);
     }
 }

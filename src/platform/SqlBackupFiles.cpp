@@ -1,4 +1,4 @@
-#include "platform/SqlStoredLog.h"
+#include "platform/SqlBackupFiles.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-// One open file of the layer: the database or its log, read-only.
+// One open file of the layer: a database or its log, read-only.
 struct StoredFile
 {
     sqlite3_file base;
@@ -157,7 +157,7 @@ int LayerOpen(sqlite3_vfs*, const char* pName, sqlite3_file* pFile, int intFlags
         pPath = pName;
     } else if ((intFlags & SQLITE_OPEN_WAL) != 0) {
         pPath =
-            sqlite3_uri_parameter(sqlite3_filename_database(pName), SqlStoredLog::kLogParameter);
+            sqlite3_uri_parameter(sqlite3_filename_database(pName), SqlBackupFiles::kLogParameter);
     }
     if (pPath == nullptr || pPath[0] != '/') {
         return SQLITE_CANTOPEN;
@@ -276,8 +276,20 @@ sqlite3_vfs* Register()
 
 }  // namespace
 
-const char* SqlStoredLog::VfsName()
+const char* SqlBackupFiles::VfsName()
 {
     static sqlite3_vfs* pLayer = Register();
     return pLayer != nullptr ? pLayer->zName : nullptr;
+}
+
+int SqlBackupFiles::OpenDescriptor(sqlite3* db, bool blnLog)
+{
+    sqlite3_file* pFile = nullptr;
+    if (sqlite3_file_control(db, "main",
+                             blnLog ? SQLITE_FCNTL_JOURNAL_POINTER : SQLITE_FCNTL_FILE_POINTER,
+                             &pFile) != SQLITE_OK ||
+        pFile == nullptr || pFile->pMethods != &kStoredFileMethods) {
+        return -1;
+    }
+    return AsStored(pFile)->intDescriptor;
 }

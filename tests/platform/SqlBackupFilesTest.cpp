@@ -64,7 +64,7 @@ const QStringList kAllRows =
 
 // A database of three rows whose log holds two more, stored under names of their own (as a
 // backup stores them) in a folder of their own, with a "-shm" of nonsense beside the database.
-class SqlStoredLogTest : public ::testing::Test
+class SqlBackupFilesTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -93,7 +93,7 @@ class SqlStoredLogTest : public ::testing::Test
     SqlDatabase database;
 };
 
-TEST_F(SqlStoredLogTest, RowsOfTheLogAreReadAndNothingIsWritten)
+TEST_F(SqlBackupFilesTest, RowsOfTheLogAreReadAndNothingIsWritten)
 {
     EXPECT_EQ(Notes(database), kFileRows) << "the file alone";
 
@@ -123,7 +123,7 @@ TEST_F(SqlStoredLogTest, RowsOfTheLogAreReadAndNothingIsWritten)
 }
 
 // The work and the longest value of a connection grow with the log as with the file.
-TEST_F(SqlStoredLogTest, LogCountsTowardsTheWorkAndTheLongestValue)
+TEST_F(SqlBackupFilesTest, LogCountsTowardsTheWorkAndTheLongestValue)
 {
     const SqlDatabase::FileLimits objBefore = SqlDatabase::SetFileLimits({1, 1});
     ASSERT_TRUE(database.Connect());
@@ -139,7 +139,7 @@ TEST_F(SqlStoredLogTest, LogCountsTowardsTheWorkAndTheLongestValue)
     SqlDatabase::SetFileLimits(objBefore);
 }
 
-TEST_F(SqlStoredLogTest, LogThatCannotBeUsedLeavesTheFileOrSaysWhy)
+TEST_F(SqlBackupFilesTest, LogThatCannotBeUsedLeavesTheFileOrSaysWhy)
 {
     const QByteArray bytCut = files.bytLog.left(kHeaderBytes + kFrameBytes + 100);
     // A log whose header is that of another log: its salts, which every frame repeats, differ.
@@ -205,7 +205,7 @@ TEST_F(SqlStoredLogTest, LogThatCannotBeUsedLeavesTheFileOrSaysWhy)
 }
 
 // A log larger than its database, as one that a device did not fold back for a long time.
-TEST_F(SqlStoredLogTest, LogLargerThanItsDatabase)
+TEST_F(SqlBackupFilesTest, LogLargerThanItsDatabase)
 {
     QStringList clsLogged;
     QStringList clsExpected = kFileRows;
