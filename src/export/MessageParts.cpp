@@ -33,9 +33,13 @@ const QString kAttachmentsQuery = QStringLiteral(
     "select * from attachment, message_attachment_join where message_id = ? and "
     "attachment.ROWID = message_attachment_join.attachment_id");
 
-// The same for every message, in the order of message_id and, within a message, of the ROWID of
-// the table the key is in: the order in which the query of one message gives its rows, whichever
-// way an index on message_id runs (one read backwards would give a message's rows last first).
+// The same for every message, in the order of message_id and, within a message, the order in which
+// the query of one message gives its rows, whichever way an index on message_id runs (one read
+// backwards would give a message's rows last first). A message's parts come in the order of the
+// ROWID of msg_pieces. Its attachments come in the order of attachment_id, then of the ROWID of
+// message_attachment_join: the query of one message runs on the device's unique index on
+// (message_id, attachment_id), which gives them so, and the same index gives the whole read its
+// order without a sort, also where another index on message_id alone exists.
 const QString kPiecesWholeQuery =
     QStringLiteral("select ") + fncLookupKeySql(QStringLiteral("message_id"), LookupKey::Integer) +
     QStringLiteral(
@@ -45,7 +49,7 @@ const QString kAttachmentsWholeQuery =
     QStringLiteral(
         ", * from attachment, message_attachment_join where attachment.ROWID = "
         "message_attachment_join.attachment_id order by message_attachment_join.message_id, "
-        "message_attachment_join.ROWID");
+        "message_attachment_join.attachment_id, message_attachment_join.ROWID");
 
 const QByteArray kBreak = QByteArrayLiteral("</br>");
 

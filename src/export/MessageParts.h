@@ -196,10 +196,12 @@ void fncWriteMMSPieces(SqlDatabase& objDatabase, const QString& strMessageKey,
                        TextWriter& objWriter, const QString& strDataFolderName,
                        const OutputFolder& objDataFolder, MessagePartLookups& lookups);
 
-// The same for the attachments of one message of the new messages schema, in the order of its rows
-// in "attachment" joined with "message_attachment_join": each attachment is the file of the record
-// of "MediaDomain" whose path lies in "Library/SMS/" and is or ends in "/" followed by
-// fncAttachmentRelativePath of its "filename"; it is copied as "<ROWID>.<extension of filename>".
+// The same for the attachments of one message of the new messages schema, its rows of "attachment"
+// joined with "message_attachment_join" in the order of "attachment_id" (as the device's unique
+// index on the message and attachment keys gives them), then of the join row's "ROWID": each
+// attachment is the file of the record of "MediaDomain" whose path lies in "Library/SMS/" and is
+// or ends in "/" followed by fncAttachmentRelativePath of its "filename"; it is copied as
+// "<ROWID>.<extension of filename>".
 void fncWriteMessageAttachments(SqlDatabase& objDatabase, const QString& strMessageKey,
                                 TextWriter& objWriter, const QString& strDataFolderName,
                                 const OutputFolder& objDataFolder, MessagePartLookups& lookups);

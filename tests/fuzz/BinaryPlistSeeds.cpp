@@ -11,14 +11,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <QTimeZone>
 #include <QVariant>
-#include <cstdio>
-#include <utility>
-#include <vector>
 
+#include "fuzz/SeedWriter.h"
 #include "manifest/ClsBinaryPlist.h"
 #include "support/BplistWriter.h"
 
@@ -146,7 +143,7 @@ PlistEntries ProfileKeys()
 }
 
 // The seeds, by file name.
-std::vector<std::pair<QString, QByteArray>> Seeds()
+FuzzSeeds Seeds()
 {
     return {
         {QStringLiteral("every-value-type.bplist"), fncBinaryPlist(EveryValueType())},
@@ -162,38 +159,12 @@ std::vector<std::pair<QString, QByteArray>> Seeds()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList clsArguments = QCoreApplication::arguments();
-    const bool blnCheck =
-        clsArguments.size() == 3 && clsArguments.at(1) == QStringLiteral("--check");
-    if (clsArguments.size() != 2 && !blnCheck) {
-        std::fprintf(stderr, "usage: binary_plist_seeds [--check] FOLDER\n");
-        return 2;
-    }
-    const QString strFolder = clsArguments.last();
-    int intResult = 0;
-    for (const auto& [strName, bytSeed] : Seeds()) {
-        QFile file(strFolder + u'/' + strName);
-        if (blnCheck) {
+    return fncRunSeedWriter(
+        QStringLiteral("binary_plist_seeds"), Seeds(), [](const QByteArray& bytSeed) {
             const ClsBinaryPlist objReader(bytSeed, QString());
-            if (!objReader.status().ok() || objReader.dtnData.Count() == 0) {
-                std::fprintf(stderr, "%s is not read whole: %s\n", qPrintable(strName),
-                             qPrintable(objReader.status().ToString()));
-                intResult = 1;
+            if (!objReader.status().ok()) {
+                return objReader.status().ToString();
             }
-            if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytSeed) {
-                std::fprintf(stderr,
-                             "%s differs from what binary_plist_seeds writes: run it on the "
-                             "folder again\n",
-                             qPrintable(file.fileName()));
-                intResult = 1;
-            }
-            continue;
-        }
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytSeed) != bytSeed.size() || !file.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-            return 1;
-        }
-    }
-    return intResult;
+            return objReader.dtnData.Count() == 0 ? QStringLiteral("no values") : QString();
+        });
 }

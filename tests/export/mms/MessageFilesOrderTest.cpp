@@ -1,14 +1,19 @@
 // An MMS's parts and attachments come in one order, the order its own lookup gives them,
 // whatever the direction of the index on message_id: a database rebuilt with a descending index
 // (which SQLite reads backwards when a query orders by message_id alone) writes the same page, byte
-// for byte, as the device's.
+// for byte, as the device's. A message's attachments come in the order of their keys, as the
+// device's unique index on the join table gives them, however the join rows were stored.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "backup/DataCounts.h"
+#include "export/imessage/IMessageExport.h"
 #include "export/mms/MessageFilesFixture.h"
+#include "export/mms/MessagePages.h"
 #include "export/mms/MmsExport.h"
+#include "support/LostValuesBox.h"
+#include "support/SqlFixture.h"
 
 namespace {
 
@@ -88,6 +93,82 @@ TEST(MessageFilesOrder, PartsAndAttachmentsComeInTheOrderOfTheirLookup)
     const QByteArray bytPage = Export(strOld + strPieces + " DESC);", true).bytPage;
     EXPECT_GE(bytPage.indexOf("34-1.jpg"), 0);
     EXPECT_LT(bytPage.indexOf("34-1.jpg"), bytPage.indexOf("Hi &lt;b&gt;you"));
+}
+
+TEST(MessageFilesOrder, AttachmentsComeInTheOrderOfTheirKeysHoweverTheJoinRowsWereStored)
+{
+    // 100 received iMessages with three attachments each, in pages of 512 bytes, on the device's
+    // join table (unique pairs), with or without an index on message_id as well. The join rows of
+    // message k are stored as (k, 3k), (k, 3k - 2), (k, 3k - 1): out of the order of their keys.
+    constexpr int kMessages = 100;
+    const std::string strTables = std::string("PRAGMA page_size = 512;") +
+                                  MessagePages::kNewSchemaTables +
+                                  MessagePages::NumberedMessagesSql(kMessages, 3, "iMessage") +
+                                  "DELETE FROM message_attachment_join;"
+                                  "INSERT INTO message_attachment_join SELECT (ROWID + 2) / 3, "
+                                  "ROWID FROM attachment ORDER BY ROWID % 3 != 0, ROWID;";
+    const std::string strIndexed =
+        strTables + "CREATE INDEX join_message_index ON message_attachment_join(message_id);";
+
+    // The lookup reads the join table whole, or, once that read fails (as it does past the most
+    // rows it keeps), runs the query of each message: a damaged last leaf of "attachment" stops
+    // the whole read and costs only the messages whose attachments lie on it.
+    const struct
+    {
+        const char* pCase;
+        const std::string& strSql;
+        bool blnPerMessage;
+    } kCases[] = {
+        {"read whole", strTables, false},
+        {"read whole, an index on message_id too", strIndexed, false},
+        {"looked up per message", strTables, true},
+        {"looked up per message, an index on message_id too", strIndexed, true},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        World world;
+        intOSVersionMajor = 7;
+        world.Messages(test.strSql.c_str());
+        // Per message, the files in the order of their attachments' keys.
+        const MessagePages::Links dtnAll =
+            MessagePages::AddNumberedAttachmentFiles(world, kMessages, 3);
+        if (test.blnPerMessage) {
+            const QList<TablePage> clsLeaves = fncTablePagesInOrder(
+                world.objProfile->Path() + BackupDatabases::kMessages, "attachment", "leaf");
+            ASSERT_GE(clsLeaves.size(), 3);
+            fncDamagePage(world.objProfile->Path() + BackupDatabases::kMessages,
+                          clsLeaves.last().intPage);
+        }
+        world.objDialogs.AnswerFolder(world.objOutput.path());
+
+        Export::fncSaveIMessageReceived(world.objHost);
+
+        const QString strPage = QStringLiteral("IMESSAGE_Received_Phone.html");
+        const MessagePages::Links dtnLinks =
+            MessagePages::FollowLinks(world.objOutput.path(), strPage,
+                                      QStringLiteral("iMessage_Received_Data"), dtnAll.keys());
+        const QStringList clsScript = world.Script();
+        if (!test.blnPerMessage) {
+            EXPECT_EQ(dtnLinks, dtnAll);
+            EXPECT_EQ(clsScript, QStringList{QStringLiteral("folder")});
+            EXPECT_EQ(world.objHost.intBanners, 1);
+            continue;
+        }
+        // Each message shows its files in the order of their keys, up to the damaged page.
+        qint64 intLost = 0;
+        for (auto it = dtnAll.cbegin(); it != dtnAll.cend(); ++it) {
+            const QList<QByteArray> clsShown = dtnLinks.value(it.key());
+            EXPECT_EQ(clsShown, it.value().mid(0, clsShown.size())) << it.key().toStdString();
+            intLost += clsShown.size() < it.value().size() ? 1 : 0;
+        }
+        EXPECT_EQ(dtnLinks.value(QStringLiteral("msg#1#")), dtnAll.value(QStringLiteral("msg#1#")));
+        EXPECT_GT(intLost, 0);
+        EXPECT_LT(intLost, kMessages);
+        ASSERT_EQ(clsScript.size(), 2) << clsScript.join(u'\n').toStdString();
+        ExpectLostValuesBox(clsScript.at(1), world.OutputPath(strPage), intLost, kMessages);
+        EXPECT_EQ(world.objHost.intBanners, 0);
+    }
 }
 
 }  // namespace
