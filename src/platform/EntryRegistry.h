@@ -15,7 +15,7 @@
 // Whoever makes, renames or removes such an entry notes or forgets it while holding Hold(), so the
 // record and the folders agree whenever the lock is free. While an owner lives, SIGTERM, SIGHUP
 // and SIGINT (a closed terminal, a logout) take the lock, remove every entry of the record, newest
-// first, and end the process by that signal without giving the lock back (ProcessSignals): an
+// first, and end the process by that signal without giving the lock back (EndingSignals): an
 // export ended from outside leaves what an abandoned one leaves.
 //
 // All the functions are safe to call from any thread.

@@ -1,4 +1,4 @@
-#include "platform/ProcessSignals.h"
+#include "platform/EndingSignals.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -90,11 +90,6 @@ bool StartCleanUpThread()
 }
 
 }  // namespace
-
-void fncFailWritesPastFileSizeLimit()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}
 
 void fncEndSignalsCleanUpFirst(void (*fncCleanUp)())
 {
