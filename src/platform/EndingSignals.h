@@ -7,6 +7,10 @@
 // signal that the process ignores (started under nohup, say) stays ignored. Calls must alternate
 // with fncEndSignalsAsBefore, one thread at a time; when the thread or its pipe cannot be made,
 // the signals keep their default action.
+//
+// Once the first of them is taken, the signals taken over have their default action again, for
+// good: a second one ends the process at once, by that signal, even while fncCleanUp never
+// returns (a removal on a network mount whose server went away). Both functions do nothing then.
 void fncEndSignalsCleanUpFirst(void (*fncCleanUp)());
 
 // The signals end the process as they did before fncEndSignalsCleanUpFirst.
