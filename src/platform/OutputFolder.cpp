@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -40,9 +41,27 @@ Status Failure(const FileItem& objItem, int intError)
     return Status::IoError(objItem.NativePath() + QStringLiteral(": ") + SystemReason(intError));
 }
 
-EntryIdentity IdentityOf(const struct stat& info)
+// What LookAt asks of an entry: its kind, its identity and its number of names.
+constexpr unsigned kLookAtMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME;
+
+// Looks at the entry pName of the open folder intFolder (with AT_SYMLINK_NOFOLLOW, a link itself),
+// or at the open file intFolder itself for an empty pName with AT_EMPTY_PATH, in one call. False,
+// with errno, when it cannot be looked at.
+bool LookAt(int intFolder, const char* pName, int intFlags, struct statx* pInfo)
 {
-    return EntryIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    return ::statx(intFolder, pName, intFlags, kLookAtMask, pInfo) == 0;
+}
+
+// The identity of the entry that info describes (LookAt), with its birth time when the file system
+// gave one.
+EntryIdentity IdentityOf(const struct statx& info)
+{
+    EntryIdentity objIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+    if ((info.stx_mask & STATX_BTIME) != 0) {
+        objIdentity.intBornSeconds = info.stx_btime.tv_sec;
+        objIdentity.intBornNanoseconds = info.stx_btime.tv_nsec;
+    }
+    return objIdentity;
 }
 
 // Whether a name is one that CreatePart gives: ".calvenor-", 16 lowercase hexadecimal digits,
@@ -77,12 +96,12 @@ void RemoveUnheldPart(int intFolder, const char* pName)
     if (intDescriptor < 0) {
         return;
     }
-    struct stat info = {};
-    struct stat there = {};
+    struct statx info = {};
+    struct statx there = {};
     // Held by nobody once the lock is had; then the name must still hold that very file.
-    if (::fstat(intDescriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+    if (LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) && S_ISREG(info.stx_mode) &&
         ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(intFolder, pName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        LookAt(intFolder, pName, AT_SYMLINK_NOFOLLOW, &there) &&
         IdentityOf(there) == IdentityOf(info)) {
         ::unlinkat(intFolder, pName, 0);
     }
@@ -162,9 +181,9 @@ std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, 
         // Made and noted in one step, so that a signal that ends the export finds it noted.
         const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
         if (::mkdirat(objHeld->intDescriptor, bytName.constData(), 0777) == 0) {
-            struct stat info = {};
-            if (pMadeBy != nullptr && ::fstatat(objHeld->intDescriptor, bytName.constData(), &info,
-                                                AT_SYMLINK_NOFOLLOW) == 0) {
+            struct statx info = {};
+            if (pMadeBy != nullptr &&
+                LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info)) {
                 EntryRegistry::Note(pMadeBy->Owner(), *this, strName, IdentityOf(info), true);
             }
         } else if (errno != EEXIST) {
@@ -254,9 +273,9 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
         // Another export's sweep that opened the file between its making and its lock may hold
         // it, or have removed it already (it has no name left then): another name is taken. A
         // file system without locks leaves the file unlocked; nobody can take it away then.
-        struct stat info = {};
+        struct statx info = {};
         const bool blnHeld = ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (!blnHeld || ::fstat(intDescriptor, &info) != 0 || info.st_nlink == 0) {
+        if (!blnHeld || !LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) || info.stx_nlink == 0) {
             ::close(intDescriptor);
             continue;
         }
@@ -322,10 +341,10 @@ void OutputFolder::DropPart(PartFile& part) const
 bool OutputFolder::RemoveEntry(const QByteArray& bytName, const EntryIdentity& objIdentity,
                                bool blnFolder) const
 {
-    struct stat info = {};
-    if (::fstatat(objHeld->intDescriptor, bytName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+    struct statx info = {};
+    if (!LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info) ||
         IdentityOf(info) != objIdentity ||
-        (blnFolder ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode))) {
+        (blnFolder ? !S_ISDIR(info.stx_mode) : S_ISDIR(info.stx_mode))) {
         return false;
     }
     // The system removes a folder only when it is empty, and never follows a link to do it.
