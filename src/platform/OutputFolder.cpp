@@ -91,8 +91,18 @@ bool IsPartName(const char* pName)
 // holds, or whose lock cannot be tried, stays.
 void RemoveUnheldPart(int intFolder, const char* pName)
 {
+    // Nothing but a regular file is opened: a FIFO of such a name is not (its waiting reader would
+    // wake), nor a device node.
+    struct stat kind = {};
+    if (::fstatat(intFolder, pName, &kind, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kind.st_mode)) {
+        return;
+    }
+    // Opened for reading, so that file watchers see no file closed after writing. A shared lock
+    // is refused as long as a writer holds its exclusive one, and it is had through a descriptor
+    // for reading also where the lock is kept by the file server (NFS), which gives an exclusive
+    // one only to a descriptor for writing.
     const int intDescriptor =
-        ::openat(intFolder, pName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        ::openat(intFolder, pName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (intDescriptor < 0) {
         return;
     }
@@ -100,7 +110,7 @@ void RemoveUnheldPart(int intFolder, const char* pName)
     struct statx there = {};
     // Held by nobody once the lock is had; then the name must still hold that very file.
     if (LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) && S_ISREG(info.stx_mode) &&
-        ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 &&
+        ::flock(intDescriptor, LOCK_SH | LOCK_NB) == 0 &&
         LookAt(intFolder, pName, AT_SYMLINK_NOFOLLOW, &there) &&
         IdentityOf(there) == IdentityOf(info)) {
         ::unlinkat(intFolder, pName, 0);
