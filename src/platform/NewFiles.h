@@ -26,7 +26,8 @@ class NewFiles
     NewFiles& operator=(const NewFiles&) = delete;
 
     // The export's output is in place (or what it wrote stays, whatever follows): every entry
-    // noted, before and after, stays where it is.
+    // noted so far is forgotten and stays where it is, and dropping this takes nothing away. An
+    // entry noted after it is still taken away by RemoveAll, or by a signal while this lives.
     void Keep();
 
     // Removes every entry noted, the newest first (one whose name now holds another entry, or

@@ -9,12 +9,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/EntryRegistry.h"
-#include "platform/FileCopy.h"
 #include "platform/NewFiles.h"
 
 namespace {
@@ -64,26 +65,32 @@ EntryIdentity IdentityOf(const struct statx& info)
     return objIdentity;
 }
 
-// Whether a name is one that CreatePart gives: ".calvenor-", 16 lowercase hexadecimal digits,
-// ".part".
-bool IsPartName(const char* pName)
+// The name form of the hidden part files: kPartStart, kPartDigits lowercase hexadecimal digits,
+// kPartEnd.
+constexpr std::string_view kPartStart = ".calvenor-";
+constexpr std::string_view kPartEnd = ".part";
+constexpr int kPartDigits = 16;
+
+// A new name of that form, of random digits.
+QString NewPartName()
 {
-    static constexpr char kStart[] = ".calvenor-";
-    static constexpr char kEnd[] = ".part";
-    constexpr size_t kStartLength = sizeof kStart - 1;
-    constexpr size_t kDigits = 16;
-    if (std::strlen(pName) != kStartLength + kDigits + sizeof kEnd - 1 ||
-        std::strncmp(pName, kStart, kStartLength) != 0 ||
-        std::strcmp(pName + kStartLength + kDigits, kEnd) != 0) {
+    return QLatin1String(kPartStart.data(), kPartStart.size()) +
+           QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kPartDigits, 16,
+                                    QLatin1Char('0')) +
+           QLatin1String(kPartEnd.data(), kPartEnd.size());
+}
+
+// Whether a name is of that form.
+bool IsPartName(std::string_view strName)
+{
+    if (strName.size() != kPartStart.size() + kPartDigits + kPartEnd.size() ||
+        !strName.starts_with(kPartStart) || !strName.ends_with(kPartEnd)) {
         return false;
     }
-    for (size_t i = kStartLength; i < kStartLength + kDigits; ++i) {
-        const char chr = pName[i];
-        if ((chr < '0' || chr > '9') && (chr < 'a' || chr > 'f')) {
-            return false;
-        }
-    }
-    return true;
+    const std::string_view strDigits = strName.substr(kPartStart.size(), kPartDigits);
+    return std::all_of(strDigits.begin(), strDigits.end(), [](char chr) {
+        return (chr >= '0' && chr <= '9') || (chr >= 'a' && chr <= 'f');
+    });
 }
 
 // Removes the part file pName of the open folder intFolder when nobody holds it: its writer
@@ -268,7 +275,7 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
     SweepPartsOnce();
     int intError = EEXIST;
     for (int intAttempt = 0; intAttempt < kNameAttempts && intError == EEXIST; ++intAttempt) {
-        const QString strPart = fncHiddenPartName();
+        const QString strPart = NewPartName();
         const QByteArray bytPart = Encoded(strPart);
         // Made, locked and noted in one step, so that a signal that ends the export finds it
         // noted.
@@ -284,8 +291,10 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
         // it, or have removed it already (it has no name left then): another name is taken. A
         // file system without locks leaves the file unlocked; nobody can take it away then.
         struct statx info = {};
-        const bool blnHeld = ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (!blnHeld || !LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) || info.stx_nlink == 0) {
+        const bool blnNoOtherHolds =
+            ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (!blnNoOtherHolds || !LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) ||
+            info.stx_nlink == 0) {
             ::close(intDescriptor);
             continue;
         }
