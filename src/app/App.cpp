@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "platform/ProcessSignals.h"
+#include "platform/FileSizeLimit.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {

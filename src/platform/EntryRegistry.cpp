@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ProcessSignals.h"
+#include "platform/EndingSignals.h"
 
 namespace {
 

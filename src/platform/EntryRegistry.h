@@ -9,13 +9,13 @@
 // The record of the entries that the exports running in this process have written and may still
 // take away: the hidden part files being written, and what each export (NewFiles, the owners)
 // made under names that nothing held before. Each entry is kept with its folder (held open), its
-// name and its identity (device and inode), so that it is removed only while its name still holds
+// name and its identity (EntryIdentity), so that it is removed only while its name still holds
 // it: a file that another program put under the name since stays.
 //
 // Whoever makes, renames or removes such an entry notes or forgets it while holding Hold(), so the
 // record and the folders agree whenever the lock is free. While an owner lives, SIGTERM, SIGHUP
 // and SIGINT (a closed terminal, a logout) take the lock, remove every entry of the record, newest
-// first, and end the process by that signal without giving the lock back (ProcessSignals): an
+// first, and end the process by that signal without giving the lock back (EndingSignals): an
 // export ended from outside leaves what an abandoned one leaves.
 //
 // All the functions are safe to call from any thread.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -80,12 +79,6 @@ Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
                                status.message());
     }
     return fncCopyOpenFileInto(*objSource, objFolder, strName, pNewName);
-}
-
-QString fncHiddenPartName()
-{
-    return QStringLiteral(".calvenor-%1.part")
-        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 bool fncEntryExists(const FileItem& item)

@@ -30,10 +30,6 @@ Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, cons
 Status fncCopyFileInto(const FileItem& source, const OutputFolder& objFolder,
                        const QString& strName, NewFiles* pNewName = nullptr);
 
-// A name for a new hidden file (".calvenor-" and 16 random hexadecimal digits, ending ".part"),
-// which the caller creates exclusively and, once it is whole, renames onto its destination.
-QString fncHiddenPartName();
-
 // True when the file system holds an entry of any kind under the item's path: a file, a folder or
 // a symbolic link, even one that points nowhere (FileItem::Exists follows links and says false for
 // such a link).

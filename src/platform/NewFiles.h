@@ -9,9 +9,9 @@
 // its own behind. An entry that was there before is never among them and stays as it is (a file
 // that the export replaced after the user's Yes stays replaced).
 //
-// Each entry is known by its device and inode, and is removed only while its name still holds
-// it: a file that another program put under the name since (a sync tool, an editor saving over
-// it) stays; a folder is removed only when it is empty. While an export's NewFiles lives, a
+// Each entry is known by its identity (EntryIdentity), and is removed only while its name still
+// holds it: a file that another program put under the name since (a sync tool, an editor saving
+// over it) stays; a folder is removed only when it is empty. While an export's NewFiles lives, a
 // SIGTERM, SIGHUP or SIGINT removes these entries and the hidden file being written, then ends the
 // application by that signal (EntryRegistry).
 //
@@ -26,7 +26,8 @@ class NewFiles
     NewFiles& operator=(const NewFiles&) = delete;
 
     // The export's output is in place (or what it wrote stays, whatever follows): every entry
-    // noted, before and after, stays where it is.
+    // noted so far is forgotten and stays where it is, and dropping this takes nothing away. An
+    // entry noted after it is still taken away by RemoveAll, or by a signal while this lives.
     void Keep();
 
     // Removes every entry noted, the newest first (one whose name now holds another entry, or

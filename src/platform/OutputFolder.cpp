@@ -4,16 +4,18 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/EntryRegistry.h"
-#include "platform/FileCopy.h"
 #include "platform/NewFiles.h"
 
 namespace {
@@ -40,31 +42,55 @@ Status Failure(const FileItem& objItem, int intError)
     return Status::IoError(objItem.NativePath() + QStringLiteral(": ") + SystemReason(intError));
 }
 
-EntryIdentity IdentityOf(const struct stat& info)
+// What LookAt asks of an entry: its kind, its identity and its number of names.
+constexpr unsigned kLookAtMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME;
+
+// Looks at the entry pName of the open folder intFolder (with AT_SYMLINK_NOFOLLOW, a link itself),
+// or at the open file intFolder itself for an empty pName with AT_EMPTY_PATH, in one call. False,
+// with errno, when it cannot be looked at.
+bool LookAt(int intFolder, const char* pName, int intFlags, struct statx* pInfo)
 {
-    return EntryIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    return ::statx(intFolder, pName, intFlags, kLookAtMask, pInfo) == 0;
 }
 
-// Whether a name is one that CreatePart gives: ".calvenor-", 16 lowercase hexadecimal digits,
-// ".part".
-bool IsPartName(const char* pName)
+// The identity of the entry that info describes (LookAt), with its birth time when the file system
+// gave one.
+EntryIdentity IdentityOf(const struct statx& info)
 {
-    static constexpr char kStart[] = ".calvenor-";
-    static constexpr char kEnd[] = ".part";
-    constexpr size_t kStartLength = sizeof kStart - 1;
-    constexpr size_t kDigits = 16;
-    if (std::strlen(pName) != kStartLength + kDigits + sizeof kEnd - 1 ||
-        std::strncmp(pName, kStart, kStartLength) != 0 ||
-        std::strcmp(pName + kStartLength + kDigits, kEnd) != 0) {
+    EntryIdentity objIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+    if ((info.stx_mask & STATX_BTIME) != 0) {
+        objIdentity.intBornSeconds = info.stx_btime.tv_sec;
+        objIdentity.intBornNanoseconds = info.stx_btime.tv_nsec;
+    }
+    return objIdentity;
+}
+
+// The name form of the hidden part files: kPartStart, kPartDigits lowercase hexadecimal digits,
+// kPartEnd.
+constexpr std::string_view kPartStart = ".calvenor-";
+constexpr std::string_view kPartEnd = ".part";
+constexpr int kPartDigits = 16;
+
+// A new name of that form, of random digits.
+QString NewPartName()
+{
+    return QLatin1String(kPartStart.data(), kPartStart.size()) +
+           QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), kPartDigits, 16,
+                                    QLatin1Char('0')) +
+           QLatin1String(kPartEnd.data(), kPartEnd.size());
+}
+
+// Whether a name is of that form.
+bool IsPartName(std::string_view strName)
+{
+    if (strName.size() != kPartStart.size() + kPartDigits + kPartEnd.size() ||
+        !strName.starts_with(kPartStart) || !strName.ends_with(kPartEnd)) {
         return false;
     }
-    for (size_t i = kStartLength; i < kStartLength + kDigits; ++i) {
-        const char chr = pName[i];
-        if ((chr < '0' || chr > '9') && (chr < 'a' || chr > 'f')) {
-            return false;
-        }
-    }
-    return true;
+    const std::string_view strDigits = strName.substr(kPartStart.size(), kPartDigits);
+    return std::all_of(strDigits.begin(), strDigits.end(), [](char chr) {
+        return (chr >= '0' && chr <= '9') || (chr >= 'a' && chr <= 'f');
+    });
 }
 
 // Removes the part file pName of the open folder intFolder when nobody holds it: its writer
@@ -72,17 +98,27 @@ bool IsPartName(const char* pName)
 // holds, or whose lock cannot be tried, stays.
 void RemoveUnheldPart(int intFolder, const char* pName)
 {
+    // Nothing but a regular file is opened: a FIFO of such a name is not (its waiting reader would
+    // wake), nor a device node.
+    struct stat kind = {};
+    if (::fstatat(intFolder, pName, &kind, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kind.st_mode)) {
+        return;
+    }
+    // Opened for reading, so that file watchers see no file closed after writing. A shared lock
+    // is refused as long as a writer holds its exclusive one, and it is had through a descriptor
+    // for reading also where the lock is kept by the file server (NFS), which gives an exclusive
+    // one only to a descriptor for writing.
     const int intDescriptor =
-        ::openat(intFolder, pName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        ::openat(intFolder, pName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (intDescriptor < 0) {
         return;
     }
-    struct stat info = {};
-    struct stat there = {};
+    struct statx info = {};
+    struct statx there = {};
     // Held by nobody once the lock is had; then the name must still hold that very file.
-    if (::fstat(intDescriptor, &info) == 0 && S_ISREG(info.st_mode) &&
-        ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(intFolder, pName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) && S_ISREG(info.stx_mode) &&
+        ::flock(intDescriptor, LOCK_SH | LOCK_NB) == 0 &&
+        LookAt(intFolder, pName, AT_SYMLINK_NOFOLLOW, &there) &&
         IdentityOf(there) == IdentityOf(info)) {
         ::unlinkat(intFolder, pName, 0);
     }
@@ -162,9 +198,9 @@ std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, 
         // Made and noted in one step, so that a signal that ends the export finds it noted.
         const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
         if (::mkdirat(objHeld->intDescriptor, bytName.constData(), 0777) == 0) {
-            struct stat info = {};
-            if (pMadeBy != nullptr && ::fstatat(objHeld->intDescriptor, bytName.constData(), &info,
-                                                AT_SYMLINK_NOFOLLOW) == 0) {
+            struct statx info = {};
+            if (pMadeBy != nullptr &&
+                LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info)) {
                 EntryRegistry::Note(pMadeBy->Owner(), *this, strName, IdentityOf(info), true);
             }
         } else if (errno != EEXIST) {
@@ -239,7 +275,7 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
     SweepPartsOnce();
     int intError = EEXIST;
     for (int intAttempt = 0; intAttempt < kNameAttempts && intError == EEXIST; ++intAttempt) {
-        const QString strPart = fncHiddenPartName();
+        const QString strPart = NewPartName();
         const QByteArray bytPart = Encoded(strPart);
         // Made, locked and noted in one step, so that a signal that ends the export finds it
         // noted.
@@ -254,9 +290,11 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
         // Another export's sweep that opened the file between its making and its lock may hold
         // it, or have removed it already (it has no name left then): another name is taken. A
         // file system without locks leaves the file unlocked; nobody can take it away then.
-        struct stat info = {};
-        const bool blnHeld = ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (!blnHeld || ::fstat(intDescriptor, &info) != 0 || info.st_nlink == 0) {
+        struct statx info = {};
+        const bool blnNoOtherHolds =
+            ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (!blnNoOtherHolds || !LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) ||
+            info.stx_nlink == 0) {
             ::close(intDescriptor);
             continue;
         }
@@ -322,10 +360,10 @@ void OutputFolder::DropPart(PartFile& part) const
 bool OutputFolder::RemoveEntry(const QByteArray& bytName, const EntryIdentity& objIdentity,
                                bool blnFolder) const
 {
-    struct stat info = {};
-    if (::fstatat(objHeld->intDescriptor, bytName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+    struct statx info = {};
+    if (!LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info) ||
         IdentityOf(info) != objIdentity ||
-        (blnFolder ? !S_ISDIR(info.st_mode) : S_ISDIR(info.st_mode))) {
+        (blnFolder ? !S_ISDIR(info.stx_mode) : S_ISDIR(info.stx_mode))) {
         return false;
     }
     // The system removes a folder only when it is empty, and never follows a link to do it.

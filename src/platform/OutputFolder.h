@@ -10,12 +10,17 @@
 class NewFiles;
 class QFile;
 
-// The identity of an entry of the file system: the device and inode it lies on. An entry keeps it
+// The identity of an entry of the file system: the device and inode it lies on and, where the file
+// system keeps one, its birth time (a freed inode number is given to the next entry made in the
+// folder, at once on some file systems: the birth time tells the two apart). An entry keeps it
 // when it is renamed; another entry put under its name has another.
 struct EntryIdentity
 {
     quint64 intDevice = 0;
     quint64 intInode = 0;
+    // Seconds and nanoseconds since 1970-01-01 00:00 UTC; both 0 where no birth time is kept.
+    qint64 intBornSeconds = 0;
+    quint32 intBornNanoseconds = 0;
 
     friend bool operator==(const EntryIdentity&, const EntryIdentity&) = default;
 };
@@ -31,8 +36,9 @@ struct EntryIdentity
 // The hidden part files of the folder are held (an advisory lock, flock) by whoever writes them:
 // the first part file made in a folder opened here first takes away the part files of its name
 // form that nobody holds, those of an export that was killed outright (SIGKILL, a power loss)
-// while it wrote into the folder. The part files of a running export, in this process or another,
-// are never touched.
+// while it wrote into the folder: regular files only, each opened for reading; nothing else of
+// such a name is opened. The part files of a running export, in this process or another, are
+// never touched.
 class OutputFolder
 {
   public:

@@ -18,10 +18,10 @@ TextWriter::TextWriter(QIODevice* device) : objDevice(device) {}
 
 TextWriter::~TextWriter()
 {
-    Discard();
+    Drop();
 }
 
-void TextWriter::Discard()
+void TextWriter::Drop()
 {
     if (objPart.intDescriptor >= 0) {
         objFolder->DropPart(objPart);
@@ -34,7 +34,7 @@ void TextWriter::Discard()
 Status TextWriter::Create(const OutputFolder& objInFolder, const QString& strName,
                           NewFiles* pNoteNew)
 {
-    Discard();
+    Drop();
     objDevice = nullptr;
     bytBuffer.clear();
     objStatus = Status::OK();
@@ -50,7 +50,7 @@ Status TextWriter::Create(const OutputFolder& objInFolder, const QString& strNam
 
 Status TextWriter::Create(const FileItem& file)
 {
-    Discard();
+    Drop();
     objDevice = nullptr;
     bytBuffer.clear();
     const std::optional<FileItem> objParent = file.Parent();

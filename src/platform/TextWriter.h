@@ -59,7 +59,7 @@ class TextWriter
 
     // Ends the writer without its file: the hidden file of Create goes, and the file system is as
     // it was. Harmless when nothing is being written.
-    void Drop() { Discard(); }
+    void Drop();
 
     const Status& status() const { return objStatus; }
 
@@ -68,9 +68,6 @@ class TextWriter
 
     // Writes the buffered bytes to the hidden file; false, with the sticky status set, on failure.
     bool WriteToFile();
-
-    // Drops the hidden file of Create, when there is one.
-    void Discard();
 
     // The hidden file of Create and where it goes.
     std::optional<OutputFolder> objFolder;

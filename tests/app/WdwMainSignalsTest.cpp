@@ -5,32 +5,24 @@
 // leaves (no hidden file, no copy, no data folder it made; what was there before untouched) and
 // end the child by that signal. SIGKILL leaves the hidden file, which the next export into the
 // folder takes away, while it never touches the hidden file of an export still running.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <optional>
 
 #include "app/WdwMain.h"
 #include "backup/BackupGlobals.h"
 #include "export/mms/MessagePages.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
+#include "support/ChildProcess.h"
 #include "support/TestFiles.h"
-
-extern char** environ;
 
 namespace {
 
@@ -82,18 +74,20 @@ void BuildBackup(BackupBuilder& backup)
 }
 
 // The child: exports the iMessages into the folder it was given and, once its page's hidden file
-// and all the copies are there, stops for good (the test ends it with a signal).
-TEST(WdwMainSignals, ChildStopsInTheMiddleOfAnExport)
+// and all the copies are there, stops for good (the test ends it with a signal). Ends with 1,
+// saying why, when it does not get there.
+int StopInTheMiddleOfAnExport()
 {
     const QString strBackup = qEnvironmentVariable(kBackupVariable);
-    if (strBackup.isEmpty()) {
-        GTEST_SKIP() << "the child of WdwMainSignals.AnExportEndedFromOutsideLeavesNothing";
-    }
     const QString strOutput = qEnvironmentVariable(kOutputVariable);
     const QString strReady = qEnvironmentVariable(kReadyVariable);
     WdwMain window;
     window.fncParseBackupFolder(strBackup);
-    ASSERT_EQ(window.lblIMessageReceived()->text(), QString::number(kMessages));
+    if (window.lblIMessageReceived()->text() != QString::number(kMessages)) {
+        std::fprintf(stderr, "the backup shows %s iMessages\n",
+                     qPrintable(window.lblIMessageReceived()->text()));
+        return 1;
+    }
     ScriptedDialogs dialogs;
     dialogs.AnswerFolder(strOutput);
     const qsizetype intFilesBefore =
@@ -115,104 +109,50 @@ TEST(WdwMainSignals, ChildStopsInTheMiddleOfAnExport)
 
     window.lblIMessageReceived_MouseDown(window.lblIMessageReceived(), 1, 1);
 
-    ADD_FAILURE() << "the export ended before it was seen in the middle";
+    std::fputs("the export ended before it was seen in the middle\n", stderr);
+    return 1;
 }
 
-// A child process of this program running the test above, which stands in the middle of its
-// export once Ready() holds.
+const char* const kExportingChild = "WdwMainSignals.StopInTheMiddleOfAnExport";
+const bool blnExportingChild = fncRegisterChild(kExportingChild, &StopInTheMiddleOfAnExport);
+
+// The bound of every wait for the child: far more than it needs.
+constexpr int kPatience = 120000;
+
+// A child process of this program running StopInTheMiddleOfAnExport, which stands in the middle
+// of its export once Ready() holds.
 class ExportingChild
 {
   public:
     ExportingChild(const QString& strBackup, const QString& strOutput, const QString& strTemp)
-        : strReady(strTemp + QStringLiteral("/ready")), strLog(strTemp + QStringLiteral("/log"))
-    {
-        QFile::remove(strReady);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kBackupVariable), strBackup);
-        environment.insert(QString::fromLatin1(kOutputVariable), strOutput);
-        environment.insert(QString::fromLatin1(kReadyVariable), strReady);
-        // No backup folder of the home folder is scanned.
-        environment.insert(QStringLiteral("HOME"), strTemp);
-        std::vector<std::string> clsEnvironment;
-        for (const QString& strEntry : environment.toStringList()) {
-            clsEnvironment.push_back(strEntry.toStdString());
-        }
-        std::vector<char*> clsEnvp;
-        for (std::string& strEntry : clsEnvironment) {
-            clsEnvp.push_back(strEntry.data());
-        }
-        clsEnvp.push_back(nullptr);
-        std::string strProgram = QCoreApplication::applicationFilePath().toStdString();
-        std::string strFilter = "--gtest_filter=WdwMainSignals.ChildStopsInTheMiddleOfAnExport";
-        char* clsArgv[] = {strProgram.data(), strFilter.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string strLogPath = strLog.toStdString();
-        posix_spawn_file_actions_addopen(&actions, 1, strLogPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        blnStarted = ::posix_spawn(&intPid, strProgram.c_str(), &actions, nullptr, clsArgv,
-                                   clsEnvp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
+        : strReady(strTemp + QStringLiteral("/ready")),
+          objChild(kExportingChild,
+                   {QString::fromLatin1(kBackupVariable) + u'=' + strBackup,
+                    QString::fromLatin1(kOutputVariable) + u'=' + strOutput,
+                    QString::fromLatin1(kReadyVariable) + u'=' + strReady,
+                    // No backup folder of the home folder is scanned.
+                    QStringLiteral("HOME=") + strTemp},
+                   strTemp + QStringLiteral("/log"))
+    {}
 
-    ~ExportingChild()
-    {
-        if (blnStarted && !blnEnded) {
-            ::kill(intPid, SIGKILL);
-            Wait();
-        }
-    }
+    // True once the child stands in the middle of its export; false when it ended or did not get
+    // there.
+    bool Ready() { return objChild.AwaitFile(strReady, kPatience); }
 
-    ExportingChild(const ExportingChild&) = delete;
-    ExportingChild& operator=(const ExportingChild&) = delete;
-
-    // True once the child stands in the middle of its export (within two minutes); false when it
-    // ended or did not get there.
-    bool Ready()
-    {
-        const QDeadlineTimer deadline(120000);
-        while (blnStarted && !deadline.hasExpired()) {
-            if (QFile::exists(strReady)) {
-                return true;
-            }
-            int intStatus = 0;
-            if (::waitpid(intPid, &intStatus, WNOHANG) == intPid) {
-                blnEnded = true;
-                ADD_FAILURE() << "the child ended early:\n"
-                              << TestFiles::Read(strLog).toStdString();
-                return false;
-            }
-            QThread::msleep(10);
-        }
-        return false;
-    }
-
-    // Sends intSignal and gives the signal that ended the child, or -1 when it ended otherwise.
+    // Sends intSignal and gives the signal that ended the child, or -1 when it ended otherwise or
+    // did not end (it is killed then).
     int EndWith(int intSignal)
     {
-        ::kill(intPid, intSignal);
-        const int intStatus = Wait();
-        return WIFSIGNALED(intStatus) ? WTERMSIG(intStatus) : -1;
+        objChild.Send(intSignal);
+        const std::optional<int> intStatus = objChild.AwaitEnd(kPatience);
+        return intStatus && WIFSIGNALED(*intStatus) ? WTERMSIG(*intStatus) : -1;
     }
 
-    QByteArray Log() const { return TestFiles::Read(strLog); }
+    QByteArray Log() const { return objChild.Log(); }
 
   private:
-    int Wait()
-    {
-        int intStatus = 0;
-        while (::waitpid(intPid, &intStatus, 0) < 0 && errno == EINTR) {
-        }
-        blnEnded = true;
-        return intStatus;
-    }
-
     QString strReady;
-    QString strLog;
-    pid_t intPid = -1;
-    bool blnStarted = false;
-    bool blnEnded = false;
+    ChildProcess objChild;
 };
 
 // Runs the iMessage export of the backup into strOutput in this process, to its end (a page there

@@ -22,7 +22,7 @@
 #include "export/records/CallHistoryExport.h"
 #include "export/records/RecordsFixtures.h"
 #include "export/sms/SmsExport.h"
-#include "platform/ProcessSignals.h"
+#include "platform/FileSizeLimit.h"
 #include "support/FolderListing.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedWorkBudget.h"

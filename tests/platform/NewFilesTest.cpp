@@ -4,11 +4,15 @@
 // export into their folder. While an export runs, the ending signals clean up first.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -207,6 +211,61 @@ TEST_F(NewFilesTest, PartFilesNobodyHoldsAreTakenAwayByTheNextWriter)
     ASSERT_TRUE(third.has_value());
     EXPECT_FALSE(QFile::exists(strChosen + u'/' + strHeld));
     objAgain->DropPart(*third);
+}
+
+// The sweep opens nothing but regular files, and those only for reading: a FIFO named like a part
+// file is never opened (its reader sees no writer come and go), and a held part file looked at
+// gives file watchers no "closed after writing". A stale part file still goes.
+TEST_F(NewFilesTest, TheSweepOpensOnlyRegularFilesForReading)
+{
+    const QString strStale = strChosen + QStringLiteral("/.calvenor-0123456789abcdef.part");
+    const QString strHeld = strChosen + QStringLiteral("/.calvenor-fedcba9876543210.part");
+    const QString strFifo = strChosen + QStringLiteral("/.calvenor-00000000000000cc.part");
+    Write(strStale, "left by a killed export");
+    Write(strHeld, "being written");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(strFifo).constData(), 0600), 0);
+    const int intHolder = ::open(QFile::encodeName(strHeld).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(intHolder, 0);
+    ASSERT_EQ(::flock(intHolder, LOCK_EX | LOCK_NB), 0);
+    // A reader waiting on the FIFO, which a writer opening it would wake: the FIFO reports a
+    // hang-up once a writer came and went.
+    const int intReader =
+        ::open(QFile::encodeName(strFifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(intReader, 0);
+    const int intWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(intWatch, 0);
+    ASSERT_GE(::inotify_add_watch(intWatch, QFile::encodeName(strChosen).constData(),
+                                  IN_CLOSE_WRITE | IN_OPEN),
+              0);
+
+    Status status;
+    std::optional<OutputFolder::PartFile> part =
+        objFolder->CreatePart(QStringLiteral("x"), &status);
+    ASSERT_TRUE(part.has_value());
+
+    pollfd objPoll{intReader, POLLIN, 0};
+    EXPECT_EQ(::poll(&objPoll, 1, 0), 0) << "a writer opened the FIFO";
+    QStringList clsOpened;
+    QStringList clsClosedAfterWriting;
+    alignas(inotify_event) char chrEvents[4096];
+    ssize_t intRead = 0;
+    while ((intRead = ::read(intWatch, chrEvents, sizeof chrEvents)) > 0) {
+        for (ssize_t i = 0; i < intRead;) {
+            const auto* pEvent = reinterpret_cast<const inotify_event*>(chrEvents + i);
+            const QString strName = QFile::decodeName(pEvent->len > 0 ? pEvent->name : "");
+            ((pEvent->mask & IN_OPEN) != 0 ? clsOpened : clsClosedAfterWriting).append(strName);
+            i += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
+        }
+    }
+    EXPECT_TRUE(clsOpened.contains(QFileInfo(strHeld).fileName())) << "the held part was looked at";
+    EXPECT_EQ(clsClosedAfterWriting, QStringList());
+    EXPECT_FALSE(QFile::exists(strStale));
+    EXPECT_TRUE(QFile::exists(strHeld));
+    EXPECT_TRUE(QFileInfo(strFifo).exists());
+    objFolder->DropPart(*part);
+    ::close(intWatch);
+    ::close(intReader);
+    ::close(intHolder);
 }
 
 // The ending signals clean up first only while an export's NewFiles lives; a signal ignored

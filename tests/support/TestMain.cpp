@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char** argv)
 {
     PinTestEnvironment();
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> intChild = fncRunChildIfStarted()) {
+        return *intChild;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,11 +3,13 @@
 // replaced an earlier one after the user's Yes stays (replaced), as does a file that another
 // program put under a card's name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 #include "export/contacts/ContactsExport.h"
 #include "export/contacts/ContactsFixtures.h"
@@ -97,40 +99,82 @@ TEST(ContactsAbandoned, AnAbandonedFolderExportLeavesNoCardOfItsOwn)
     }
 }
 
-// Another program puts a file of its own under the first card's name once the card is written (a
-// sync tool, an editor saving over it): the abandoned export takes away the cards it wrote, but
-// not that file, which is no longer its card.
-TEST(ContactsAbandoned, AFileRenamedOntoACardStays)
+// Exports the contacts of kEndlessAtTheHundredth from world as a folder of vCards, which is
+// abandoned at the 100th contact in the stop box, after 99 cards; fncAfterFirstCard runs once the
+// first card, whose path it is given, is written. Gives the path of the folder.
+QString AbandonFolderExport(World& world,
+                            const std::function<void(const QString&)>& fncAfterFirstCard)
 {
     const ScopedWorkBudget objBudget(1000000);
-    World world;
     world.objHost.dtnCounts.insert(CountKind::Contacts, QStringLiteral("150"));
     world.AddressBook(QString::fromUtf8(kEndlessAtTheHundredth));
     const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
-    const QString strFirst = strFolder + QStringLiteral("/First1 Last.vcf");
-    const QString strOther = world.OutputPath(QStringLiteral("theirs.tmp"));
     world.objHost.fncDuringYield = [&](int intYield) {
         if (intYield == 1) {
-            // The first card is written; the other program's file takes its name in one step.
-            ASSERT_TRUE(QFileInfo::exists(strFirst));
-            TestFiles::Write(strOther, "the other program's card");
-            ASSERT_EQ(std::rename(QFile::encodeName(strOther).constData(),
-                                  QFile::encodeName(strFirst).constData()),
-                      0);
+            fncAfterFirstCard(strFolder + QStringLiteral("/First1 Last.vcf"));
         }
     };
     world.AnswerFormatAndFolder(QStringLiteral("VCards"));
 
     Export::fncSaveContacts(world.objHost);
 
-    ASSERT_FALSE(world.Script().isEmpty());
-    EXPECT_TRUE(world.Script().last().startsWith(
-        QStringLiteral("box 16 The contacts database of this Backup Profile cannot be read.")));
+    EXPECT_FALSE(world.Script().isEmpty());
+    EXPECT_TRUE(world.Script()
+                    .value(world.Script().size() - 1)
+                    .startsWith(QStringLiteral(
+                        "box 16 The contacts database of this Backup Profile cannot be read.")));
     EXPECT_EQ(world.objHost.clsProgressValues.size(), 100);
+    return strFolder;
+}
+
+// Another program puts a file of its own under the first card's name once the card is written (a
+// sync tool, an editor saving over it): the abandoned export takes away the cards it wrote, but
+// not that file, which is no longer its card.
+TEST(ContactsAbandoned, AFileRenamedOntoACardStays)
+{
+    World world;
+    const QString strOther = world.OutputPath(QStringLiteral("theirs.tmp"));
+    const QString strFolder = AbandonFolderExport(world, [&](const QString& strFirst) {
+        // The first card is written; the other program's file takes its name in one step.
+        ASSERT_TRUE(QFileInfo::exists(strFirst));
+        TestFiles::Write(strOther, "the other program's card");
+        ASSERT_EQ(std::rename(QFile::encodeName(strOther).constData(),
+                              QFile::encodeName(strFirst).constData()),
+                  0);
+    });
+
     EXPECT_EQ(TestFiles::Entries(world.objOutput.path()),
               QStringList{QStringLiteral("Contacts_Phone")});
     EXPECT_EQ(TestFiles::Entries(strFolder), QStringList{QStringLiteral("First1 Last.vcf")});
-    EXPECT_EQ(TestFiles::Read(strFirst), QByteArray("the other program's card"));
+    EXPECT_EQ(TestFiles::Read(strFolder + QStringLiteral("/First1 Last.vcf")),
+              QByteArray("the other program's card"));
+}
+
+// Another program deletes the first card once it is written and writes a file of its own under
+// its name, which the file system gives the card's freed inode number (ext4 does at once): the
+// abandoned export takes away the cards it wrote, but not that file, born after the card.
+TEST(ContactsAbandoned, AFileWrittenAgainUnderACardsNameStays)
+{
+    World world;
+    struct stat card = {};
+    struct stat theirs = {};
+    bool blnBirthKept = false;
+    const QString strFolder = AbandonFolderExport(world, [&](const QString& strFirst) {
+        ASSERT_EQ(::stat(QFile::encodeName(strFirst).constData(), &card), 0);
+        ASSERT_TRUE(QFile::remove(strFirst));
+        TestFiles::Write(strFirst, "the other program's card");
+        ASSERT_EQ(::stat(QFile::encodeName(strFirst).constData(), &theirs), 0);
+        blnBirthKept = QFileInfo(strFirst).birthTime().isValid();
+    });
+
+    ASSERT_NE(theirs.st_ino, 0U) << "the first card was never written";
+    if (theirs.st_ino != card.st_ino || !blnBirthKept) {
+        GTEST_SKIP() << "this file system gave the new file another inode number, or keeps no "
+                        "birth time";
+    }
+    EXPECT_EQ(TestFiles::Entries(strFolder), QStringList{QStringLiteral("First1 Last.vcf")});
+    EXPECT_EQ(TestFiles::Read(strFolder + QStringLiteral("/First1 Last.vcf")),
+              QByteArray("the other program's card"));
 }
 
 }  // namespace

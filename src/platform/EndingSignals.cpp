@@ -1,4 +1,4 @@
-#include "platform/ProcessSignals.h"
+#include "platform/EndingSignals.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -22,10 +22,25 @@ std::atomic<void (*)()> fncCleanUpNow{nullptr};
 std::array<struct sigaction, kEndingSignals.size()> clsBefore = {};
 std::array<bool, kEndingSignals.size()> clsTaken = {};
 
+// Set once the first signal is taken: the signals keep their default action from then on.
+volatile std::sig_atomic_t blnSignalTaken = 0;
+
 // Runs in the signal handler: only what is safe there.
 void OnEndingSignal(int intSignal)
 {
     const int intSavedError = errno;
+    blnSignalTaken = 1;
+    // A second signal ends the process at once, whatever the clean-up waits for. Only the signals
+    // that run this handler are given their default action: an ignored one stays ignored.
+    struct sigaction objDefault = {};
+    objDefault.sa_handler = SIG_DFL;
+    sigemptyset(&objDefault.sa_mask);
+    for (const int intEnding : kEndingSignals) {
+        struct sigaction objNow = {};
+        if (::sigaction(intEnding, nullptr, &objNow) == 0 && objNow.sa_handler == OnEndingSignal) {
+            ::sigaction(intEnding, &objDefault, nullptr);
+        }
+    }
     const auto chrSignal = static_cast<unsigned char>(intSignal);
     const ssize_t intIgnored = ::write(intWake[1], &chrSignal, 1);
     static_cast<void>(intIgnored);
@@ -91,14 +106,9 @@ bool StartCleanUpThread()
 
 }  // namespace
 
-void fncFailWritesPastFileSizeLimit()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}
-
 void fncEndSignalsCleanUpFirst(void (*fncCleanUp)())
 {
-    if (!StartCleanUpThread()) {
+    if (blnSignalTaken != 0 || !StartCleanUpThread()) {
         return;
     }
     fncCleanUpNow.store(fncCleanUp);
@@ -118,6 +128,9 @@ void fncEndSignalsCleanUpFirst(void (*fncCleanUp)())
 
 void fncEndSignalsAsBefore()
 {
+    if (blnSignalTaken != 0) {
+        return;
+    }
     for (size_t i = 0; i < kEndingSignals.size(); ++i) {
         if (clsTaken[i]) {
             ::sigaction(kEndingSignals[i], &clsBefore[i], nullptr);

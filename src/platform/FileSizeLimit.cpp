@@ -1,0 +1,8 @@
+#include "platform/FileSizeLimit.h"
+
+#include <csignal>
+
+void fncFailWritesPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
