@@ -1,7 +1,6 @@
 #include "platform/EntryRegistry.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -67,13 +66,14 @@ std::unique_lock<std::mutex> EntryRegistry::Hold()
     return std::unique_lock<std::mutex>(TheRecord().mtxLock);
 }
 
-quint64 EntryRegistry::Note(quint64 intOwner, const OutputFolder& objFolder, const QString& strName,
-                            const EntryIdentity& objIdentity, bool blnFolder)
+quint64 EntryRegistry::Note(quint64 intOwner, const OutputFolder& objFolder,
+                            const QByteArray& bytName, const EntryIdentity& objIdentity,
+                            bool blnFolder)
 {
     Record& record = TheRecord();
     const quint64 intKey = record.intNextKey++;
     record.clsEntries.push_back(
-        Noted{intKey, intOwner, objFolder, QFile::encodeName(strName), objIdentity, blnFolder});
+        Noted{intKey, intOwner, objFolder, bytName, objIdentity, blnFolder});
     return intKey;
 }
 

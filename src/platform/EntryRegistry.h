@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <QtGlobal>
 #include <mutex>
 
@@ -25,10 +25,10 @@ class EntryRegistry
     // The lock of the record, which the functions marked "lock held" expect their caller to hold.
     static std::unique_lock<std::mutex> Hold();
 
-    // Notes the entry strName of objFolder, of identity objIdentity, for intOwner (0 for a part
-    // file, which belongs to its writer): a file, or a folder when blnFolder. Gives the key that
-    // forgets it. Lock held.
-    static quint64 Note(quint64 intOwner, const OutputFolder& objFolder, const QString& strName,
+    // Notes the entry bytName (its name as the file system takes it) of objFolder, of identity
+    // objIdentity, for intOwner (0 for a part file, which belongs to its writer): a file, or a
+    // folder when blnFolder. Gives the key that forgets it. Lock held.
+    static quint64 Note(quint64 intOwner, const OutputFolder& objFolder, const QByteArray& bytName,
                         const EntryIdentity& objIdentity, bool blnFolder);
 
     // Forgets the entry of intKey; the entry itself stays as it is. Lock held.

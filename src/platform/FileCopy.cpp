@@ -16,14 +16,16 @@ namespace {
 // The most bytes one call of the kernel's copy is asked for.
 constexpr size_t kCopyChunk = size_t{1} << 30;
 
-// Copies what is left of intFrom into intTo; 0, or the error number of the call that failed.
+// Copies intFrom, from its start to its end, into intTo, leaving the position of intFrom where it
+// was; 0, or the error number of the call that failed.
 int CopyBytes(int intFrom, int intTo)
 {
     bool blnRange = true;
+    off_t intOffset = 0;
     for (;;) {
         const ssize_t intCopied =
-            blnRange ? ::copy_file_range(intFrom, nullptr, intTo, nullptr, kCopyChunk, 0)
-                     : ::sendfile(intTo, intFrom, nullptr, kCopyChunk);
+            blnRange ? ::copy_file_range(intFrom, &intOffset, intTo, nullptr, kCopyChunk, 0)
+                     : ::sendfile(intTo, intFrom, &intOffset, kCopyChunk);
         if (intCopied > 0) {
             continue;
         }
@@ -50,12 +52,6 @@ int CopyBytes(int intFrom, int intTo)
 Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, const QString& strName,
                            NewFiles* pNewName)
 {
-    const FileItem objDestination = objFolder.Child(strName);
-    // The kernel copies from the descriptor's own position, whatever was read through objSource.
-    if (::lseek(objSource.handle(), 0, SEEK_SET) != 0) {
-        return Status::IoError(objDestination.NativePath() + QStringLiteral(": ") +
-                               QString::fromLocal8Bit(std::strerror(errno)));
-    }
     Status status;
     std::optional<OutputFolder::PartFile> part = objFolder.CreatePart(strName, &status);
     if (!part.has_value()) {
@@ -63,7 +59,7 @@ Status fncCopyOpenFileInto(QFile& objSource, const OutputFolder& objFolder, cons
     }
     if (const int intError = CopyBytes(objSource.handle(), part->intDescriptor); intError != 0) {
         objFolder.DropPart(*part);
-        return Status::IoError(objDestination.NativePath() + QStringLiteral(": ") +
+        return Status::IoError(objFolder.Child(strName).NativePath() + QStringLiteral(": ") +
                                QString::fromLocal8Bit(std::strerror(intError)));
     }
     return objFolder.PutPartInPlace(*part, strName, pNewName);

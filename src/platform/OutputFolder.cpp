@@ -201,7 +201,7 @@ std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, 
             struct statx info = {};
             if (pMadeBy != nullptr &&
                 LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info)) {
-                EntryRegistry::Note(pMadeBy->Owner(), *this, strName, IdentityOf(info), true);
+                EntryRegistry::Note(pMadeBy->Owner(), *this, bytName, IdentityOf(info), true);
             }
         } else if (errno != EEXIST) {
             *status = Failure(objChild, errno);
@@ -299,7 +299,7 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
             continue;
         }
         PartFile part{intDescriptor, strPart, IdentityOf(info), 0};
-        part.intKey = EntryRegistry::Note(0, *this, strPart, part.objIdentity, false);
+        part.intKey = EntryRegistry::Note(0, *this, bytPart, part.objIdentity, false);
         return part;
     }
     *status = Status::IoError(Child(strFor).NativePath() + QStringLiteral(" cannot be written: ") +
@@ -322,17 +322,18 @@ Status OutputFolder::PutPartInPlace(PartFile& part, const QString& strName,
         intError = errno;
     }
     {
+        const QByteArray bytPart = Encoded(part.strName);
+        const QByteArray bytName = Encoded(strName);
         // Renamed, noted and forgotten in one step, so that a signal that ends the export finds
         // the file under the one name or the other.
         const std::unique_lock<std::mutex> objLock = EntryRegistry::Hold();
-        if (intError == 0 &&
-            ::renameat(objHeld->intDescriptor, Encoded(part.strName).constData(),
-                       objHeld->intDescriptor, Encoded(strName).constData()) != 0) {
+        if (intError == 0 && ::renameat(objHeld->intDescriptor, bytPart.constData(),
+                                        objHeld->intDescriptor, bytName.constData()) != 0) {
             intError = errno;
         }
         if (intError == 0) {
             if (pNewName != nullptr) {
-                EntryRegistry::Note(pNewName->Owner(), *this, strName, part.objIdentity, false);
+                EntryRegistry::Note(pNewName->Owner(), *this, bytName, part.objIdentity, false);
             }
             EntryRegistry::Forget(part.intKey);
         } else {

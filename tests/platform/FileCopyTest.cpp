@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,30 @@ TEST_F(FileCopyTest, AFailedCopyChangesNothing)
         EXPECT_EQ(Read(strFolder + QStringLiteral("/old.bin")), "old");
         EXPECT_TRUE(Entries(strFolder + QStringLiteral("/a folder")).isEmpty());
     }
+}
+
+// An open source is copied whole, from its start, wherever it was read to before (a comparison
+// with a file already there reads it first), and is left where it was.
+TEST_F(FileCopyTest, AnOpenSourceIsCopiedWholeWhereverItWasRead)
+{
+    Status status;
+    const std::optional<OutputFolder> objFolder = OutputFolder::Open(Item(strFolder), &status);
+    ASSERT_TRUE(objFolder.has_value()) << status.ToString().toStdString();
+    QFile objSource(strSource);
+    ASSERT_TRUE(objSource.open(QIODevice::ReadOnly));
+    for (const qint64 intReadTo : {qint64{0}, qint64{1000}, qint64{bytContent.size()}}) {
+        SCOPED_TRACE(intReadTo);
+        ASSERT_TRUE(objSource.seek(0));
+        ASSERT_EQ(objSource.read(intReadTo).size(), intReadTo);
+        const off_t intBefore = ::lseek(objSource.handle(), 0, SEEK_CUR);
+
+        status = fncCopyOpenFileInto(objSource, *objFolder, QStringLiteral("copy.bin"));
+
+        ASSERT_TRUE(status.ok()) << status.ToString().toStdString();
+        EXPECT_EQ(Read(strFolder + QStringLiteral("/copy.bin")), bytContent);
+        EXPECT_EQ(::lseek(objSource.handle(), 0, SEEK_CUR), intBefore);
+    }
+    EXPECT_EQ(Entries(strFolder), QStringList{QStringLiteral("copy.bin")});
 }
 
 TEST_F(FileCopyTest, EntryExistsForAnyKindOfEntry)

@@ -72,13 +72,15 @@ void WritePage(const RecordCursor& objCursor, const NoteColumns& columns, NotePa
     const QString strPageName = pages.objNames.Next(strName->chopped(5), strName->right(5));
     const FileItem objPage = pages.objFolder.Child(strPageName);
     ++pages.intTried;
-    if (pages.objFolder.EntryAt(strPageName) == OutputFolder::Entry::Folder) {
+    const OutputFolder::Entry enuThere = pages.objFolder.EntryAt(strPageName);
+    if (enuThere == OutputFolder::Entry::Folder) {
         pages.Fail(Status::IoError(objPage.NativePath() +
                                    QStringLiteral(" is a folder and cannot be overwritten.")));
         return;
     }
-    const bool blnNewName = pages.objFolder.EntryAt(strPageName) == OutputFolder::Entry::None;
-    if (fncAskOutput(objPage, OutputNaming::FileName) != OutputAnswer::Write) {
+    // A name that nothing holds needs no question.
+    const bool blnNewName = enuThere == OutputFolder::Entry::None;
+    if (!blnNewName && fncAskOutput(objPage, OutputNaming::FileName) != OutputAnswer::Write) {
         --pages.intTried;
         return;
     }
