@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -40,6 +42,24 @@ QString SystemReason(int intError)
 Status Failure(const FileItem& objItem, int intError)
 {
     return Status::IoError(objItem.NativePath() + QStringLiteral(": ") + SystemReason(intError));
+}
+
+// Whether closing a file of the file system of the open folder intFolder may report a write that
+// failed. A file server's (NFS, SMB) or a user-space file system's (FUSE) may: it sends what it
+// kept back when a descriptor is closed. Those of a disk or of memory that the system runs itself
+// and that do nothing more on a close than let the descriptor go (ext2, ext3 and ext4; XFS; tmpfs)
+// never do: their failed writes are told by the write itself, or by fsync.
+bool CloseMayFail(int intFolder)
+{
+    constexpr std::array<unsigned long, 3> kNothingOnClose = {
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // XFS
+        0x01021994,  // tmpfs
+    };
+    struct statfs info = {};
+    return ::fstatfs(intFolder, &info) != 0 ||
+           std::find(kNothingOnClose.begin(), kNothingOnClose.end(),
+                     static_cast<unsigned long>(info.f_type)) == kNothingOnClose.end();
 }
 
 // What LookAt asks of an entry: its kind, its identity and its number of names.
@@ -132,8 +152,10 @@ struct OutputFolder::Held
 {
     int intDescriptor = -1;
     bool blnSwept = false;
+    // Whether closing a file of the folder may report a write that failed.
+    bool blnCloseMayFail = true;
 
-    explicit Held(int intOpen) : intDescriptor(intOpen) {}
+    explicit Held(int intOpen) : intDescriptor(intOpen), blnCloseMayFail(CloseMayFail(intOpen)) {}
 
     ~Held() { ::close(intDescriptor); }
 
@@ -317,9 +339,11 @@ Status OutputFolder::PutPartInPlace(PartFile& part, const QString& strName,
     // Some file systems report a failed write only when a descriptor of the file is closed:
     // closing a copy of it tells, while the file stays open and locked until it has its name.
     int intError = 0;
-    const int intCopy = ::fcntl(part.intDescriptor, F_DUPFD_CLOEXEC, 0);
-    if (intCopy < 0 || ::close(intCopy) != 0) {
-        intError = errno;
+    if (objHeld->blnCloseMayFail) {
+        const int intCopy = ::fcntl(part.intDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (intCopy < 0 || ::close(intCopy) != 0) {
+            intError = errno;
+        }
     }
     {
         const QByteArray bytPart = Encoded(part.strName);
