@@ -155,26 +155,34 @@ TEST(ContactsAbandoned, AFileRenamedOntoACardStays)
 // abandoned export takes away the cards it wrote, but not that file, born after the card.
 TEST(ContactsAbandoned, AFileWrittenAgainUnderACardsNameStays)
 {
-    World world;
-    struct stat card = {};
-    struct stat theirs = {};
-    bool blnBirthKept = false;
-    const QString strFolder = AbandonFolderExport(world, [&](const QString& strFirst) {
-        ASSERT_EQ(::stat(QFile::encodeName(strFirst).constData(), &card), 0);
-        ASSERT_TRUE(QFile::remove(strFirst));
-        TestFiles::Write(strFirst, "the other program's card");
-        ASSERT_EQ(::stat(QFile::encodeName(strFirst).constData(), &theirs), 0);
-        blnBirthKept = QFileInfo(strFirst).birthTime().isValid();
-    });
+    // Files made meanwhile by other programs (tests run side by side) may take the freed number
+    // first: the export is tried again a few times before the test gives up.
+    for (int intAttempt = 0; intAttempt < 8; ++intAttempt) {
+        World world;
+        struct stat card = {};
+        struct stat theirs = {};
+        bool blnBirthKept = false;
+        const QString strFolder = AbandonFolderExport(world, [&](const QString& strFirst) {
+            ASSERT_EQ(::stat(QFile::encodeName(strFirst).constData(), &card), 0);
+            ASSERT_TRUE(QFile::remove(strFirst));
+            TestFiles::Write(strFirst, "the other program's card");
+            ASSERT_EQ(::stat(QFile::encodeName(strFirst).constData(), &theirs), 0);
+            blnBirthKept = QFileInfo(strFirst).birthTime().isValid();
+        });
 
-    ASSERT_NE(theirs.st_ino, 0U) << "the first card was never written";
-    if (theirs.st_ino != card.st_ino || !blnBirthKept) {
-        GTEST_SKIP() << "this file system gave the new file another inode number, or keeps no "
-                        "birth time";
+        ASSERT_NE(theirs.st_ino, 0U) << "the first card was never written";
+        if (!blnBirthKept) {
+            GTEST_SKIP() << "this file system keeps no birth time";
+        }
+        if (theirs.st_ino != card.st_ino) {
+            continue;
+        }
+        EXPECT_EQ(TestFiles::Entries(strFolder), QStringList{QStringLiteral("First1 Last.vcf")});
+        EXPECT_EQ(TestFiles::Read(strFolder + QStringLiteral("/First1 Last.vcf")),
+                  QByteArray("the other program's card"));
+        return;
     }
-    EXPECT_EQ(TestFiles::Entries(strFolder), QStringList{QStringLiteral("First1 Last.vcf")});
-    EXPECT_EQ(TestFiles::Read(strFolder + QStringLiteral("/First1 Last.vcf")),
-              QByteArray("the other program's card"));
+    GTEST_SKIP() << "this file system gave the new file another inode number every time";
 }
 
 }  // namespace
