@@ -4,10 +4,13 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -22,28 +25,61 @@ std::atomic<void (*)()> fncCleanUpNow{nullptr};
 std::array<struct sigaction, kEndingSignals.size()> clsBefore = {};
 std::array<bool, kEndingSignals.size()> clsTaken = {};
 
-// Set once the first signal is taken: the signals keep their default action from then on.
-volatile std::sig_atomic_t blnSignalTaken = 0;
+// 0 until the first signal is taken; from then on the time of the last sign that the clean-up
+// moves on: the first signal, then each step it reports (fncEndSignalsCleanUpMovesOn). In
+// nanoseconds of the monotonic clock. The handler reads and writes it, so it must never take a
+// lock.
+std::atomic<std::int64_t> intLastMove{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
-// Runs in the signal handler: only what is safe there.
-void OnEndingSignal(int intSignal)
+// How long the clean-up may stand still before a further signal ends the process at once.
+constexpr std::int64_t kStandstill = 1'000'000'000;
+
+std::atomic<EndSignalsHook> fncTakenOverHook{nullptr};
+
+// Now, in nanoseconds of the monotonic clock; never 0. Safe in a signal handler.
+std::int64_t Now()
 {
-    const int intSavedError = errno;
-    blnSignalTaken = 1;
-    // A second signal ends the process at once, whatever the clean-up waits for. Only the signals
-    // that run this handler are given their default action: an ignored one stays ignored.
+    struct timespec objNow = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &objNow);
+    return std::max<std::int64_t>(std::int64_t{objNow.tv_sec} * 1'000'000'000 + objNow.tv_nsec, 1);
+}
+
+// Ends the process by intSignal, as its default action does, whatever the calling thread blocks.
+// Safe in a signal handler.
+[[noreturn]] void EndBy(int intSignal)
+{
     struct sigaction objDefault = {};
     objDefault.sa_handler = SIG_DFL;
     sigemptyset(&objDefault.sa_mask);
-    for (const int intEnding : kEndingSignals) {
-        struct sigaction objNow = {};
-        if (::sigaction(intEnding, nullptr, &objNow) == 0 && objNow.sa_handler == OnEndingSignal) {
-            ::sigaction(intEnding, &objDefault, nullptr);
-        }
+    ::sigaction(intSignal, &objDefault, nullptr);
+    // Sent to this thread, the signal waits while the thread blocks it (in its own handler, say),
+    // and its default action ends the whole process once it is let through.
+    ::raise(intSignal);
+    sigset_t clsSignal;
+    sigemptyset(&clsSignal);
+    sigaddset(&clsSignal, intSignal);
+    ::pthread_sigmask(SIG_UNBLOCK, &clsSignal, nullptr);
+    ::_exit(128 + intSignal);
+}
+
+// Runs in the signal handler, with all the ending signals blocked on its thread: only what is
+// safe there. Another thread may run it at the same time for another signal: the first to note
+// its time is the first signal.
+void OnEndingSignal(int intSignal)
+{
+    const int intSavedError = errno;
+    const std::int64_t intNow = Now();
+    std::int64_t intLast = 0;
+    if (intLastMove.compare_exchange_strong(intLast, intNow)) {
+        const auto chrSignal = static_cast<unsigned char>(intSignal);
+        const ssize_t intIgnored = ::write(intWake[1], &chrSignal, 1);
+        static_cast<void>(intIgnored);
+    } else if (intNow - intLast > kStandstill) {
+        // The clean-up waits for something that does not come.
+        EndBy(intSignal);
     }
-    const auto chrSignal = static_cast<unsigned char>(intSignal);
-    const ssize_t intIgnored = ::write(intWake[1], &chrSignal, 1);
-    static_cast<void>(intIgnored);
+    // Otherwise the clean-up moves on, and ends the process by the first signal.
     errno = intSavedError;
 }
 
@@ -61,21 +97,10 @@ void AwaitEndingSignal()
         }
         return;
     }
-    const int intSignal = chrSignal;
     if (void (*fncCleanUp)() = fncCleanUpNow.load(); fncCleanUp != nullptr) {
         fncCleanUp();
     }
-    // The default action of the signal, delivered to this thread, ends the whole process.
-    struct sigaction objDefault = {};
-    objDefault.sa_handler = SIG_DFL;
-    sigemptyset(&objDefault.sa_mask);
-    ::sigaction(intSignal, &objDefault, nullptr);
-    sigset_t clsSignal;
-    sigemptyset(&clsSignal);
-    sigaddset(&clsSignal, intSignal);
-    ::pthread_sigmask(SIG_UNBLOCK, &clsSignal, nullptr);
-    ::pthread_kill(::pthread_self(), intSignal);
-    ::_exit(128 + intSignal);
+    EndBy(chrSignal);
 }
 
 // Makes the pipe and starts the thread, once; false when either cannot be made.
@@ -108,14 +133,20 @@ bool StartCleanUpThread()
 
 void fncEndSignalsCleanUpFirst(void (*fncCleanUp)())
 {
-    if (blnSignalTaken != 0 || !StartCleanUpThread()) {
+    if (intLastMove.load() != 0 || !StartCleanUpThread()) {
         return;
     }
     fncCleanUpNow.store(fncCleanUp);
     struct sigaction objHandler = {};
     objHandler.sa_handler = OnEndingSignal;
     objHandler.sa_flags = SA_RESTART;
+    // One handler at a time on a thread: a second signal waits until the first is taken.
     sigemptyset(&objHandler.sa_mask);
+    for (const int intEnding : kEndingSignals) {
+        sigaddset(&objHandler.sa_mask, intEnding);
+    }
+    // A signal taken on the way changes nothing here: the signals after it are taken over all the
+    // same, so that a further one is the same request.
     for (size_t i = 0; i < kEndingSignals.size(); ++i) {
         clsTaken[i] = false;
         if (::sigaction(kEndingSignals[i], nullptr, &clsBefore[i]) != 0 ||
@@ -123,18 +154,35 @@ void fncEndSignalsCleanUpFirst(void (*fncCleanUp)())
             continue;
         }
         clsTaken[i] = ::sigaction(kEndingSignals[i], &objHandler, nullptr) == 0;
+        if (const EndSignalsHook fncHook = fncTakenOverHook.load();
+            clsTaken[i] && fncHook != nullptr) {
+            fncHook(kEndingSignals[i]);
+        }
     }
 }
 
 void fncEndSignalsAsBefore()
 {
-    if (blnSignalTaken != 0) {
-        return;
-    }
     for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+        // A signal taken on the way is the request: the signals still taken over stay so.
+        if (intLastMove.load() != 0) {
+            return;
+        }
         if (clsTaken[i]) {
             ::sigaction(kEndingSignals[i], &clsBefore[i], nullptr);
             clsTaken[i] = false;
         }
     }
+}
+
+void fncEndSignalsCleanUpMovesOn()
+{
+    if (intLastMove.load() != 0) {
+        intLastMove.store(Now());
+    }
+}
+
+EndSignalsHook fncEndSignalsSetTakenOverHook(EndSignalsHook fncHook)
+{
+    return fncTakenOverHook.exchange(fncHook);
 }

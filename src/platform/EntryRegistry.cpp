@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/EndingSignals.h"
@@ -34,6 +35,8 @@ Record& TheRecord()
     return *pRecord;
 }
 
+std::atomic<EntryRegistry::RemovalHook> fncBeforeEachRemovalForGood{nullptr};
+
 void RemoveNoted(const Noted& entry)
 {
     entry.objFolder.RemoveEntry(entry.bytName, entry.objIdentity, entry.blnFolder);
@@ -41,13 +44,19 @@ void RemoveNoted(const Noted& entry)
 
 // What a signal that ends the process does first, on a thread of its own: every entry noted is
 // removed, newest first, and the record stays locked, so that nothing is made or noted any more
-// before the process ends.
+// before the process ends. Each entry done, whatever the file system answered, tells the signals
+// that the clean-up moves on.
 void RemoveEverythingForGood()
 {
     Record& record = TheRecord();
     record.mtxLock.lock();
+    const EntryRegistry::RemovalHook fncBefore = fncBeforeEachRemovalForGood.load();
     for (auto it = record.clsEntries.crbegin(); it != record.clsEntries.crend(); ++it) {
+        if (fncBefore != nullptr) {
+            fncBefore();
+        }
         RemoveNoted(*it);
+        fncEndSignalsCleanUpMovesOn();
     }
 }
 
@@ -128,4 +137,9 @@ void EntryRegistry::RemoveOwner(quint64 intOwner)
     if (--TheRecord().intOwners == 0) {
         fncEndSignalsAsBefore();
     }
+}
+
+EntryRegistry::RemovalHook EntryRegistry::SetBeforeEachRemovalForGood(RemovalHook fncHook)
+{
+    return fncBeforeEachRemovalForGood.exchange(fncHook);
 }

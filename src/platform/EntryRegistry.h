@@ -16,7 +16,8 @@
 // record and the folders agree whenever the lock is free. While an owner lives, SIGTERM, SIGHUP
 // and SIGINT (a closed terminal, a logout) take the lock, remove every entry of the record, newest
 // first, and end the process by that signal without giving the lock back (EndingSignals): an
-// export ended from outside leaves what an abandoned one leaves.
+// export ended from outside leaves what an abandoned one leaves. A further signal while the
+// removals move on is the same request; each entry done, removed or not, counts as a step.
 //
 // All the functions are safe to call from any thread.
 class EntryRegistry
@@ -47,4 +48,10 @@ class EntryRegistry
     // The owner goes: its entries are forgotten (they stay), and when it was the last, the signals
     // end the process as they did before the first.
     static void RemoveOwner(quint64 intOwner);
+
+    // Sets a function that the clean-up of a signal runs before each entry it removes, on its
+    // thread, and gives the one before (none until set). Only tests set one, so that the clean-up
+    // takes long enough for a further signal to come while it runs.
+    using RemovalHook = void (*)();
+    static RemovalHook SetBeforeEachRemovalForGood(RemovalHook fncHook);
 };

@@ -3,8 +3,10 @@
 // attachments and stops in the middle of it, its page's hidden file and the 40 copies written;
 // then this process sends it a signal. SIGTERM, SIGHUP and SIGINT leave what an abandoned export
 // leaves (no hidden file, no copy, no data folder it made; what was there before untouched) and
-// end the child by that signal. SIGKILL leaves the hidden file, which the next export into the
-// folder takes away, while it never touches the hidden file of an export still running.
+// end the child by that signal; a further signal while the clean-up moves on (a double Ctrl+C, the
+// SIGTERM and SIGHUP of a logout) waits for it, however slowly it goes. SIGKILL leaves the hidden
+// file, which the next export into the folder takes away, while it never touches the hidden file of
+// an export still running.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "app/WdwMain.h"
 #include "backup/BackupGlobals.h"
 #include "export/mms/MessagePages.h"
+#include "platform/EntryRegistry.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BackupBuilder.h"
 #include "support/ChildProcess.h"
@@ -31,11 +35,17 @@ using TestFiles::Entries;
 constexpr int kMessages = 60000;
 constexpr int kAttachments = 40;
 
-// What the child reads from its environment: the backup folder, the folder it exports into, and
-// the file it makes once it stands in the middle of its export.
+// What the child reads from its environment: the backup folder, the folder it exports into, the
+// file it makes once it stands in the middle of its export, and whether the clean-up of a signal
+// takes its time over each entry.
 const char* const kBackupVariable = "CALVENOR_SIGNAL_BACKUP";
 const char* const kOutputVariable = "CALVENOR_SIGNAL_OUTPUT";
 const char* const kReadyVariable = "CALVENOR_SIGNAL_READY";
+const char* const kSlowCleanUpVariable = "CALVENOR_SIGNAL_SLOW_CLEAN_UP";
+
+// How long the slow clean-up takes over each entry: with the page's hidden file, the data folder
+// and the 40 copies, more than three seconds in all.
+constexpr unsigned long kSlowRemovalMilliseconds = 80;
 
 const QString kPageName = QStringLiteral("IMESSAGE_Received_Ana.html");
 const QString kDataFolder = QStringLiteral("iMessage_Received_Data");
@@ -73,6 +83,13 @@ void BuildBackup(BackupBuilder& backup)
     }
 }
 
+// Runs before each entry that the clean-up of a signal removes, when the child is asked to clean
+// up slowly.
+void RemoveSlowly()
+{
+    QThread::msleep(kSlowRemovalMilliseconds);
+}
+
 // The child: exports the iMessages into the folder it was given and, once its page's hidden file
 // and all the copies are there, stops for good (the test ends it with a signal). Ends with 1,
 // saying why, when it does not get there.
@@ -81,6 +98,9 @@ int StopInTheMiddleOfAnExport()
     const QString strBackup = qEnvironmentVariable(kBackupVariable);
     const QString strOutput = qEnvironmentVariable(kOutputVariable);
     const QString strReady = qEnvironmentVariable(kReadyVariable);
+    if (qEnvironmentVariableIntValue(kSlowCleanUpVariable) != 0) {
+        EntryRegistry::SetBeforeEachRemovalForGood(&RemoveSlowly);
+    }
     WdwMain window;
     window.fncParseBackupFolder(strBackup);
     if (window.lblIMessageReceived()->text() != QString::number(kMessages)) {
@@ -120,19 +140,22 @@ const bool blnExportingChild = fncRegisterChild(kExportingChild, &StopInTheMiddl
 constexpr int kPatience = 120000;
 
 // A child process of this program running StopInTheMiddleOfAnExport, which stands in the middle
-// of its export once Ready() holds.
+// of its export once Ready() holds; with blnSlowCleanUp, the clean-up of a signal takes its time.
 class ExportingChild
 {
   public:
-    ExportingChild(const QString& strBackup, const QString& strOutput, const QString& strTemp)
+    ExportingChild(const QString& strBackup, const QString& strOutput, const QString& strTemp,
+                   bool blnSlowCleanUp = false)
         : strReady(strTemp + QStringLiteral("/ready")),
-          objChild(kExportingChild,
-                   {QString::fromLatin1(kBackupVariable) + u'=' + strBackup,
-                    QString::fromLatin1(kOutputVariable) + u'=' + strOutput,
-                    QString::fromLatin1(kReadyVariable) + u'=' + strReady,
-                    // No backup folder of the home folder is scanned.
-                    QStringLiteral("HOME=") + strTemp},
-                   strTemp + QStringLiteral("/log"))
+          objChild(
+              kExportingChild,
+              {QString::fromLatin1(kBackupVariable) + u'=' + strBackup,
+               QString::fromLatin1(kOutputVariable) + u'=' + strOutput,
+               QString::fromLatin1(kReadyVariable) + u'=' + strReady,
+               // No backup folder of the home folder is scanned.
+               QStringLiteral("HOME=") + strTemp,
+               QString::fromLatin1(kSlowCleanUpVariable) + u'=' + (blnSlowCleanUp ? u'1' : u'0')},
+              strTemp + QStringLiteral("/log"))
     {}
 
     // True once the child stands in the middle of its export; false when it ended or did not get
@@ -146,6 +169,15 @@ class ExportingChild
         objChild.Send(intSignal);
         const std::optional<int> intStatus = objChild.AwaitEnd(kPatience);
         return intStatus && WIFSIGNALED(*intStatus) ? WTERMSIG(*intStatus) : -1;
+    }
+
+    // Sends intFirst, then intThen intMilliseconds later, and gives the signal that ended the
+    // child as EndWith does.
+    int EndWith(int intFirst, unsigned long intMilliseconds, int intThen)
+    {
+        objChild.Send(intFirst);
+        QThread::msleep(intMilliseconds);
+        return EndWith(intThen);
     }
 
     QByteArray Log() const { return objChild.Log(); }
@@ -213,6 +245,47 @@ TEST(WdwMainSignals, AnExportEndedFromOutsideLeavesNothing)
             EXPECT_EQ(Entries(strOutput + u'/' + kDataFolder),
                       QStringList{QStringLiteral("mine.jpg")});
         }
+    }
+}
+
+// Two signals, the clean-up of the first slow enough that the second comes while it runs: the
+// second is the same request, even more than a second after the first while each removal comes
+// within one, and the folder is left as it was before the export.
+TEST(WdwMainSignals, AFurtherSignalWaitsForTheCleanUp)
+{
+    BackupBuilder backup;
+    BuildBackup(backup);
+
+    const struct
+    {
+        const char* pCase;
+        int intFirst;
+        int intThen;
+        unsigned long intMilliseconds;  // between the two
+    } kCases[] = {
+        {"SIGINT, then SIGINT 0.3 s later", SIGINT, SIGINT, 300},
+        {"SIGTERM, then SIGHUP 0.1 s later", SIGTERM, SIGHUP, 100},
+        {"SIGINT, then SIGTERM at once", SIGINT, SIGTERM, 0},
+        {"SIGTERM, then SIGHUP 1.5 s later, the clean-up still moving on", SIGTERM, SIGHUP, 1500},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        QTemporaryDir objTemp;
+        const QString strOutput = objTemp.path() + QStringLiteral("/out");
+        ASSERT_TRUE(QDir().mkpath(strOutput));
+        TestFiles::Write(strOutput + QStringLiteral("/before.txt"), "there before");
+        ExportingChild child(backup.Path(), strOutput, objTemp.path(), true);
+        ASSERT_TRUE(child.Ready()) << child.Log().toStdString();
+        ASSERT_EQ(PartFiles(strOutput).size(), 1);
+        ASSERT_EQ(Entries(strOutput + u'/' + kDataFolder).size(), kAttachments);
+
+        EXPECT_EQ(child.EndWith(test.intFirst, test.intMilliseconds, test.intThen), test.intFirst)
+            << child.Log().toStdString();
+
+        EXPECT_EQ(Entries(strOutput), QStringList{QStringLiteral("before.txt")});
+        EXPECT_EQ(TestFiles::Read(strOutput + QStringLiteral("/before.txt")),
+                  QByteArray("there before"));
     }
 }
 
