@@ -1,13 +1,15 @@
 // A call-history database of a small hostile file, beside files that only claim their length (a
 // sparse write-ahead log of 1 GiB, the file itself padded to 1 GiB by a seek), as the main window
 // lists and exports it: the claimed bytes lend the count and the export no work and no longer
-// values, so they end as for the small file alone, within its work, and nothing is written.
+// values, so they end as for the small file alone, within its work, and nothing is written. A
+// header that counts fewer pages than the rows take stops the count at damage: no count is shown.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "app/WdwMain.h"
 #include "platform/ScriptedDialogs.h"
@@ -56,7 +58,8 @@ TEST(HostileSizesWindow, ClaimedBytesLendTheCallHistoryExportNothing)
 
     const QString kNoCalls = QStringLiteral("No call history found in this Backup Profile!");
 
-    // The long calls are not counted: their first row cannot be made, with the log or without.
+    // The long calls are not counted: their first row cannot be made, with the log or without,
+    // and a click on the count that shows "-" finds nothing.
     const struct
     {
         const char* pCase;
@@ -71,8 +74,8 @@ TEST(HostileSizesWindow, ClaimedBytesLendTheCallHistoryExportNothing)
          kUnreadable + kAbandoned},
         {"costly calls in a file padded to 1 GiB", kCostlyCalls, false, true, "1000000",
          kUnreadable + kAbandoned},
-        {"long calls", kLongCalls, false, false, "0", kNoCalls},
-        {"long calls beside a sparse log of 1 GiB", kLongCalls, true, false, "0", kNoCalls},
+        {"long calls", kLongCalls, false, false, "-", kNoCalls},
+        {"long calls beside a sparse log of 1 GiB", kLongCalls, true, false, "-", kNoCalls},
     };
 
     for (const auto& test : kCases) {
@@ -114,6 +117,65 @@ TEST(HostileSizesWindow, ClaimedBytesLendTheCallHistoryExportNothing)
         // The work the connection had: that of a file below the floor, whatever was claimed.
         EXPECT_EQ(SqlDatabase::LastWork().intBudget,
                   SqlDatabase::kWorkPerByte * static_cast<quint64>(SqlDatabase::kFloorBytes));
+        EXPECT_EQ(fncFolderListing(backup.Path()), strBackupBefore);
+    }
+}
+
+// A call-history database whose header counts fewer pages than its calls take: SQLite reads the
+// calls of the pages counted and then says the database is malformed. The count shows "-", not the
+// calls read before the damage, whether they are some or none, and a click on it finds nothing.
+TEST(HostileSizesWindow, CallCountThatStopsAtDamageShowsNothing)
+{
+    QTemporaryDir objTemp;
+    const QString strMade = objTemp.path() + QStringLiteral("/made.db");
+    ASSERT_TRUE(
+        fncCreateDatabase(
+            strMade,
+            QStringLiteral(
+                "CREATE TABLE call (ROWID INTEGER PRIMARY KEY, address TEXT, date INTEGER,"
+                "  duration INTEGER, flags INTEGER);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                "  WHERE i < 3000)"
+                "  INSERT INTO call SELECT i, printf('+49301234%05d', i), i, 60, 4 FROM n;"))
+            .ok());
+    QFile made(strMade);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytMade = made.readAll();
+    const quint32 intPages = qFromBigEndian<quint32>(bytMade.constData() + 28);
+    ASSERT_GT(intPages, 20u);
+
+    const struct
+    {
+        const char* pCase;
+        quint32 intCounted;
+    } kCases[] = {
+        {"half the pages counted: the calls of the first half are read", intPages / 2},
+        {"the schema and the table's root counted: not one call is read", 2},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.pCase);
+        QByteArray bytFile = bytMade;
+        qToBigEndian<quint32>(test.intCounted, bytFile.data() + 28);
+        BackupBuilder backup;
+        ProfileBuilder& profile =
+            backup.AddStandardProfile(QStringLiteral("p"), QStringLiteral("Ana"));
+        profile.AddFile("WirelessDomain", kDatabasePath, bytFile);
+        const QString strBackupBefore = fncFolderListing(backup.Path());
+        WdwMain window;
+        window.fncParseBackupFolder(backup.Path());
+        EXPECT_EQ(window.lblCallHistory()->text(), QStringLiteral("-"));
+        QTemporaryDir objOutput;
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFolder(objOutput.path());
+
+        EXPECT_FALSE(window.lblCallHistory_MouseDown(window.lblCallHistory(), 1, 1));
+
+        EXPECT_EQ(dialogs.MessageTexts(),
+                  QStringList{QStringLiteral("No call history found in this Backup Profile!")});
+        EXPECT_TRUE(QDir(objOutput.path())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
         EXPECT_EQ(fncFolderListing(backup.Path()), strBackupBefore);
     }
 }
