@@ -11,14 +11,19 @@ namespace {
 // The first OS major version whose messages database has the new schema.
 constexpr qint32 kNewMessagesSchema = 6;
 
-bool Abandoned(const Status& status)
+// True when a statement that ended with status gave its rows, or none because the database lacks
+// what the statement reads (a table or column missing): its count stands. A count that was given
+// up or that stopped at damage, or at a value too long to be kept, is no count of the rows.
+bool Counted(const Status& status)
 {
-    return status.code() == Status::Code::Cancelled;
+    return status.ok() || status.code() == Status::Code::Unsupported;
 }
 
 // The rows of strStatement in the database strFileName of the profile folder, read with its log;
-// 0 when anything fails, nothing when the work was abandoned or the log could not be read. The
-// existence test comes first, so a missing database is never looked for further.
+// 0 when the file is no database or lacks what the statement reads; nothing when the rows could
+// not all be read (the work was abandoned, a page is damaged, whether the first row or a later
+// one) or the log could not be read. The existence test comes first, so a missing database is
+// never looked for further.
 std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsMbdb& objManifest,
                                  QLatin1String strFileName, const QString& strStatement)
 {
@@ -35,11 +40,11 @@ std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsM
             const qint64 intRows = cursor->RecordCount();
             intCount =
                 static_cast<quint32>(qMin<qint64>(intRows, std::numeric_limits<quint32>::max()));
-            if (Abandoned(cursor->status())) {
+            if (!Counted(cursor->status())) {
                 intCount.reset();
             }
             cursor->Close();
-        } else if (Abandoned(database.status())) {
+        } else if (!Counted(database.status())) {
             intCount.reset();
         }
     }

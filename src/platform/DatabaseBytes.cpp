@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -93,26 +94,33 @@ struct LogChecksum
     }
 };
 
-// The end of the last commit frame that SQLite applies of the log, or 0 when it applies none.
-qint64 AppliedLogEnd(int intDescriptor, qint64 intLength)
+// What SQLite applies of a log: the end of its last commit frame (0 when it applies none), and the
+// size of the pages its frames hold.
+struct AppliedLog
+{
+    qint64 intEnd = 0;
+    qint64 intPageSize = 0;
+};
+
+AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
 {
     std::array<char, static_cast<size_t>(kLogHeaderBytes)> bytHeader = {};
     if (intLength < kLogHeaderBytes ||
         ReadAt(intDescriptor, bytHeader.data(), kLogHeaderBytes, 0) != kLogHeaderBytes) {
-        return 0;
+        return {};
     }
     const char* pHeader = bytHeader.data();
     const quint32 intMagic = BigEndian32(pHeader);
     const quint32 intPageSize = BigEndian32(pHeader + 8);
     if ((intMagic & ~quint32{1}) != kLogMagic || BigEndian32(pHeader + 4) != kLogVersion ||
         !ValidPageSize(intPageSize)) {
-        return 0;
+        return {};
     }
     LogChecksum sum;
     sum.blnBigEndian = (intMagic & 1) != 0;
     sum.Add(pHeader, 24);
     if (!sum.Matches(pHeader + 24)) {
-        return 0;
+        return {};
     }
     const qint64 intFrameBytes = kFrameHeaderBytes + intPageSize;
     const qint64 intFrames = (intLength - kLogHeaderBytes) / intFrameBytes;
@@ -128,12 +136,12 @@ qint64 AppliedLogEnd(int intDescriptor, qint64 intLength)
             // A frame belongs to the log when it has a page number, the header's salts and the
             // running checksum of everything before it and its own first 8 bytes and page.
             if (BigEndian32(pFrame) == 0 || std::memcmp(pFrame + 8, pHeader + 16, 8) != 0) {
-                return intLastCommit;
+                return {intLastCommit, intPageSize};
             }
             sum.Add(pFrame, 8);
             sum.Add(pFrame + kFrameHeaderBytes, intPageSize);
             if (!sum.Matches(pFrame + 16)) {
-                return intLastCommit;
+                return {intLastCommit, intPageSize};
             }
             // A frame that gives the size of the database after it ends a transaction.
             if (BigEndian32(pFrame + 4) != 0) {
@@ -145,7 +153,7 @@ qint64 AppliedLogEnd(int intDescriptor, qint64 intLength)
             break;
         }
     }
-    return intLastCommit;
+    return {intLastCommit, intPageSize};
 }
 
 // A log file as it stands: which file, and its length and times.
@@ -162,64 +170,117 @@ struct LogState
     friend bool operator==(const LogState&, const LogState&) = default;
 };
 
-}  // namespace
-
-qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
+// What the file holds of its first intEnd bytes, which are cut into pieces as SQLite reads them:
+// intOrigin bytes first (none when 0), then pieces of intPiece bytes each, the last one as far as
+// intEnd.
+struct Held
 {
-    struct stat info = {};
-    if (intEnd <= 0 || ::fstat(intDescriptor, &info) != 0) {
-        return 0;
-    }
-    const qint64 intUpTo = std::min<qint64>(intEnd, info.st_size);
-    qint64 intData = 0;
+    qint64 intData = 0;    // the bytes of the file's data
+    qint64 intPieces = 0;  // the bytes of the pieces that hold at least one byte of data
+};
+
+// Walks the file's data once, from one stretch of data to the next (lseek's SEEK_DATA and
+// SEEK_HOLE): a piece that a stretch touches counts whole, once. intEnd is at most the file's
+// length, intPiece at least 1.
+Held ScanHeld(int intDescriptor, qint64 intEnd, qint64 intOrigin, qint64 intPiece)
+{
+    // The piece that holds the byte at intAt (-1 for the first intOrigin bytes), where it begins,
+    // and where it ends.
+    const auto fncPiece = [intOrigin, intPiece](qint64 intAt) {
+        return intAt < intOrigin ? qint64{-1} : (intAt - intOrigin) / intPiece;
+    };
+    const auto fncStart = [intOrigin, intPiece](qint64 intIndex) {
+        return intIndex < 0 ? 0 : intOrigin + intIndex * intPiece;
+    };
+    const auto fncEnd = [intOrigin, intPiece, intEnd](qint64 intIndex) {
+        return std::min(intIndex < 0 ? intOrigin : intOrigin + (intIndex + 1) * intPiece, intEnd);
+    };
+    Held held;
+    // The last piece counted: the next stretch may begin in it.
+    qint64 intCounted = -2;
+    const auto fncAddData = [&](qint64 intFrom, qint64 intTo) {
+        held.intData += intTo - intFrom;
+        const qint64 intFirst = std::max(fncPiece(intFrom), intCounted + 1);
+        const qint64 intLast = fncPiece(intTo - 1);
+        if (intFirst <= intLast) {
+            // Pieces follow each other without a gap: together they run from the start of the
+            // first to the end of the last.
+            held.intPieces += fncEnd(intLast) - fncStart(intFirst);
+            intCounted = intLast;
+        }
+    };
     qint64 intFrom = 0;
-    while (intFrom < intUpTo) {
+    while (intFrom < intEnd) {
         const off_t intDataAt = ::lseek(intDescriptor, static_cast<off_t>(intFrom), SEEK_DATA);
         if (intDataAt < 0) {
             // ENXIO: no data after intFrom. Any other error: the file system cannot tell, and
             // all the rest counts as data.
             if (errno != ENXIO) {
-                intData += intUpTo - intFrom;
+                fncAddData(intFrom, intEnd);
             }
             break;
         }
-        if (intDataAt >= intUpTo) {
+        if (intDataAt >= intEnd) {
             break;
         }
         off_t intHoleAt = ::lseek(intDescriptor, intDataAt, SEEK_HOLE);
         if (intHoleAt < 0 || intHoleAt <= intDataAt) {
-            intHoleAt = static_cast<off_t>(intUpTo);
+            intHoleAt = static_cast<off_t>(intEnd);
         }
-        const qint64 intDataEnd = std::min<qint64>(intHoleAt, intUpTo);
-        intData += intDataEnd - intDataAt;
+        const qint64 intDataEnd = std::min<qint64>(intHoleAt, intEnd);
+        fncAddData(intDataAt, intDataEnd);
         intFrom = intDataEnd;
     }
-    return intData;
+    return held;
+}
+
+// The length of the file, or -1 when it cannot be told.
+qint64 FileLength(int intDescriptor)
+{
+    struct stat info = {};
+    return ::fstat(intDescriptor, &info) == 0 ? static_cast<qint64>(info.st_size) : -1;
+}
+
+}  // namespace
+
+qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
+{
+    if (intEnd <= 0) {
+        return 0;
+    }
+    const qint64 intLength = FileLength(intDescriptor);
+    return intLength > 0 ? ScanHeld(intDescriptor, std::min(intEnd, intLength), 0, 1).intData : 0;
 }
 
 ReadBytes fncDatabaseFileBytes(int intDescriptor)
 {
-    struct stat info = {};
-    if (::fstat(intDescriptor, &info) != 0) {
+    const qint64 intLength = FileLength(intDescriptor);
+    if (intLength < 0) {
         return {};
     }
-    qint64 intEnd = info.st_size;
+    qint64 intEnd = intLength;
+    qint64 intPageSize = 0;
     std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
     if (ReadAt(intDescriptor, bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes &&
         std::memcmp(bytHeader.data(), kDatabaseMagic, sizeof kDatabaseMagic) == 0) {
         const char* pHeader = bytHeader.data();
         const quint32 intStoredSize = qFromBigEndian<quint16>(pHeader + 16);
         // The page size 65536 is kept as 1.
-        const quint32 intPageSize = intStoredSize == 1 ? 65536 : intStoredSize;
+        const quint32 intSize = intStoredSize == 1 ? 65536 : intStoredSize;
         const quint32 intPages = BigEndian32(pHeader + 28);
         // SQLite takes the count only when the file's change counter is the one the count was
         // written with.
         const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
-        if (ValidPageSize(intPageSize) && blnCountValid) {
-            intEnd = std::min<qint64>(intEnd, qint64{intPages} * intPageSize);
+        if (ValidPageSize(intSize)) {
+            intPageSize = intSize;
+            if (blnCountValid) {
+                intEnd = std::min<qint64>(intEnd, qint64{intPages} * intSize);
+            }
         }
     }
-    return {intEnd, fncHeldBytes(intDescriptor, intEnd)};
+    // A file of no valid page size is no database: its bytes count one by one.
+    const Held held = ScanHeld(intDescriptor, intEnd, 0, std::max<qint64>(intPageSize, 1));
+    return {intEnd, held.intData, held.intPieces, intPageSize};
 }
 
 ReadBytes fncLogFileBytes(int intDescriptor)
@@ -237,22 +298,35 @@ ReadBytes fncLogFileBytes(int intDescriptor)
         static_cast<qint64>(info.st_mtim.tv_nsec), static_cast<qint64>(info.st_ctim.tv_sec),
         static_cast<qint64>(info.st_ctim.tv_nsec)};
     static std::mutex mtxChecked;
-    static std::array<std::pair<LogState, qint64>, 8> clsChecked = {};
+    static std::array<std::pair<LogState, AppliedLog>, 8> clsChecked = {};
     static size_t intNext = 0;
-    qint64 intEnd = -1;
+    std::optional<AppliedLog> objApplied;
     {
         const std::lock_guard<std::mutex> objLock(mtxChecked);
-        for (const auto& [objState, intChecked] : clsChecked) {
+        for (const auto& [objState, objChecked] : clsChecked) {
             if (objState == state && objState.intLength > 0) {
-                intEnd = intChecked;
+                objApplied = objChecked;
             }
         }
     }
-    if (intEnd < 0) {
-        intEnd = AppliedLogEnd(intDescriptor, info.st_size);
+    if (!objApplied.has_value()) {
+        objApplied = AppliedLogEnd(intDescriptor, info.st_size);
         const std::lock_guard<std::mutex> objLock(mtxChecked);
-        clsChecked.at(intNext) = {state, intEnd};
+        clsChecked.at(intNext) = {state, *objApplied};
         intNext = (intNext + 1) % clsChecked.size();
     }
-    return {intEnd, fncHeldBytes(intDescriptor, intEnd)};
+    if (objApplied->intEnd <= 0) {
+        return {};
+    }
+    // The log's header, then its frames: each a frame header and a page.
+    const Held held = ScanHeld(intDescriptor, objApplied->intEnd, kLogHeaderBytes,
+                               kFrameHeaderBytes + objApplied->intPageSize);
+    return {objApplied->intEnd, held.intData, held.intPieces, objApplied->intPageSize};
+}
+
+qint64 fncLongestValue(const ReadBytes& objFile, const ReadBytes& objLog)
+{
+    const qint64 intPaged =
+        objFile.intPaged + objLog.intPaged + std::max(objFile.intPageSize, objLog.intPageSize);
+    return std::min(objFile.intRead + objLog.intRead, intPaged);
 }

@@ -23,9 +23,14 @@ StoredFile* AsStored(sqlite3_file* pFile)
     return reinterpret_cast<StoredFile*>(pFile);
 }
 
+// SQLite's default layer as it was when this layer was registered: the files this layer gives
+// SQLite room for are of its size, and it makes SQLite's temporary files and gives randomness,
+// sleep and time, whatever layer is made the default later.
+sqlite3_vfs* pDefaultLayer = nullptr;
+
 sqlite3_vfs* Default()
 {
-    return sqlite3_vfs_find(nullptr);
+    return pDefaultLayer;
 }
 
 int FileClose(sqlite3_file* pFile)
@@ -250,15 +255,16 @@ constexpr int kLongestPath = 4096;
 
 sqlite3_vfs* Register()
 {
-    sqlite3_vfs* pDefault = Default();
+    sqlite3_vfs* pDefault = sqlite3_vfs_find(nullptr);
     if (pDefault == nullptr) {
         return nullptr;
     }
+    pDefaultLayer = pDefault;
     static sqlite3_vfs objLayer = {};
     objLayer.iVersion = 2;
     objLayer.szOsFile = std::max(pDefault->szOsFile, static_cast<int>(sizeof(StoredFile)));
     objLayer.mxPathname = kLongestPath;
-    objLayer.zName = "calvenor-stored-log";
+    objLayer.zName = "calvenor-backup-files";
     objLayer.xOpen = LayerOpen;
     objLayer.xDelete = LayerDelete;
     objLayer.xAccess = LayerAccess;

@@ -11,8 +11,9 @@ struct sqlite3;
 //    kLogParameter; both are opened read-only (never blocking on a FIFO, the log never through a
 //    link), must be regular files, are never created, and SQLite's writes, truncations and
 //    deletions of them fail or do nothing;
-//  - a database without a log is opened "immutable=1": SQLite then reads the file alone and looks
-//    for no journal and no log;
+//  - a database read without a log is opened by SqlDatabase with "immutable=1" in its URI, which
+//    SQLite itself honours: it then reads the file alone and asks the layer for no journal and no
+//    log;
 //  - with a log, no hot journal and no shared-memory file ("-shm") exist for SQLite, so a
 //    backup's own "-shm" is never read; the connection must read in exclusive locking mode, in
 //    which SQLite keeps the index of the log in its own memory;

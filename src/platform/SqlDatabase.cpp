@@ -635,7 +635,8 @@ bool SqlDatabase::Connect()
         objStatus = Status::NotFound(objFile->NativePath() + QStringLiteral(" does not exist."));
         return false;
     }
-    // SQLite opens the file without O_NONBLOCK: a FIFO would keep it waiting for a writer.
+    // The layer opens only regular files (and never waits on a FIFO), and SQLite would say no
+    // more than that it cannot open the file: a FIFO, a device or a folder is told as such.
     if (!objFile->RegularFile()) {
         objStatus =
             Status::IoError(objFile->NativePath() + QStringLiteral(" is not a regular file."));
@@ -675,6 +676,17 @@ bool SqlDatabase::Connect()
             Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
     }
+    // No value the files keep is longer than the pages that hold their data, and the work of
+    // reading them grows with the bytes they hold: a value or a piece of work far beyond that
+    // comes from a query the file holds. Both are measured on the files the layer opened for
+    // SQLite (fncLongestValue, ReadBytes::intHeld), the database file as soon as it is open,
+    // before any statement reads its schema: the schema is read with the length of the database
+    // file alone, as the log is opened only by the first read.
+    const int intFileDescriptor = SqlBackupFiles::OpenDescriptor(pRaw, false);
+    const ReadBytes objFileBytes =
+        intFileDescriptor >= 0 ? fncDatabaseFileBytes(intFileDescriptor) : ReadBytes{};
+    SetLengthLimit(
+        pRaw, std::max(fncLongestValue(objFileBytes, ReadBytes{}), objFileLimits.intFloorBytes));
     if (blnWithLog) {
         // The log's index is kept in the connection's own memory, which only exclusive locking
         // allows, and the log is never folded into the file when the connection closes.
@@ -696,19 +708,9 @@ bool SqlDatabase::Connect()
     sqlite3_db_config(pRaw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // The queries read tables from end to end, once, and the system keeps the file's pages in
     // memory anyway: a page cache that stays within the processor's cache reads a large table
-    // about a third faster than SQLite's default of 2 MB.
+    // about a third faster than SQLite's default of 2 MB. The pragma is the first statement that
+    // reads the schema, and so opens the log.
     sqlite3_exec(pRaw, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-    // No value the files keep is longer than the pages SQLite reads of them, and the work of
-    // reading them grows with the bytes they hold: a value or a piece of work far beyond that
-    // comes from a query the file holds. Both are measured on the files the layer opened for
-    // SQLite. Bytes past the pages the database's header counts, and log frames SQLite does not
-    // apply, count for neither; a sparse stretch, which a copy may make of a run of zeros in a
-    // value, counts for the length but lends no work. The schema is read with the length of the
-    // database file alone, as the log is opened only by the first read.
-    const int intFileDescriptor = SqlBackupFiles::OpenDescriptor(pRaw, false);
-    const ReadBytes objFileBytes =
-        intFileDescriptor >= 0 ? fncDatabaseFileBytes(intFileDescriptor) : ReadBytes{};
-    SetLengthLimit(pRaw, std::max(objFileBytes.intRead, objFileLimits.intFloorBytes));
 
     // Reading the schema tells a database from any other file.
     sqlite3_stmt* pProbe = nullptr;
@@ -723,12 +725,12 @@ bool SqlDatabase::Connect()
             Status::Damaged(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
     }
-    // SQLite opened the log with that first read, unless the database file is empty.
+    // SQLite opened the log with the first read of the schema, unless the database file is empty.
     const int intLogDescriptor = blnWithLog ? SqlBackupFiles::OpenDescriptor(pRaw, true) : -1;
     const ReadBytes objLogBytes =
         intLogDescriptor >= 0 ? fncLogFileBytes(intLogDescriptor) : ReadBytes{};
     SetLengthLimit(
-        pRaw, std::max(objFileBytes.intRead + objLogBytes.intRead, objFileLimits.intFloorBytes));
+        pRaw, std::max(fncLongestValue(objFileBytes, objLogBytes), objFileLimits.intFloorBytes));
     const auto intHeld = static_cast<quint64>(
         std::max(objFileBytes.intHeld + objLogBytes.intHeld, objFileLimits.intFloorBytes));
     const quint64 intBudget =

@@ -164,15 +164,21 @@ class RecordCursor
 //    the file: every step, count and Requery of its cursors draws from it, and every row a step
 //    gives costs one more step for each byte of its text and blob values. Once it is spent, every
 //    further step of the connection's cursors fails at once with a Cancelled status;
-//  - no value may be longer than the pages SQLite reads of the file and of its log
-//    (LengthLimit()): a step that would make one fails.
+//  - no value may be longer than the pages of the file and the frames of its log that hold data,
+//    each counted whole, and one page more (LengthLimit(), as fncLongestValue counts it): a step
+//    that would make one fails.
 // Both are measured on the very files SQLite reads (SqlBackupFiles), as fncDatabaseFileBytes and
 // fncLogFileBytes count them: bytes past the pages the database's header counts, and log frames
 // that SQLite does not apply, count for neither, so a file that only claims a length lends
-// nothing. A sparse stretch (a file padded by a seek, or a run of zeros in a value that a sparse
-// copy keeps as a hole) lends no work, but counts for the length, as a value may hold it. The room
-// the files take on the disk counts for nothing: a file system that compresses reports less. For
-// both, a file smaller than kFloorBytes counts as that size.
+// nothing. A sparse stretch (zeros that take no room on the disk) lends no work. For the length, a
+// page of which the file holds any byte as data counts whole: a sparse copy keeps a run of zeros
+// in a value as a hole, yet every overflow page of a value but its last begins with the number of
+// the next, so the value still fits (its last page is the page more), while the pages of a file
+// padded by a seek lend nothing. The room the files take on the disk counts for nothing: a file
+// system that compresses reports less. For both, a file smaller than kFloorBytes counts as that
+// size. The database file is measured as soon as SQLite opened it, so that its schema is read
+// within the length of the file alone; the log, which SQLite opens with the first read, once the
+// schema is read.
 class SqlDatabase
 {
   public:

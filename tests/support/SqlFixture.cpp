@@ -48,7 +48,8 @@ QByteArray ReadWhole(const QString& strPath)
 
 }  // namespace
 
-LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLoggedSql)
+LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLoggedSql,
+                                 int intPageSize)
 {
     LoggedDatabase files;
     QTemporaryDir objFolder;
@@ -59,6 +60,11 @@ LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLo
         ADD_FAILURE() << "cannot create " << qPrintable(strPath);
         sqlite3_close(db);
         return files;
+    }
+    if (intPageSize != 0) {
+        // The page size of a database is set before its first page is written, and the log mode
+        // writes it.
+        Run(db, QStringLiteral("PRAGMA page_size = %1;").arg(intPageSize));
     }
     Run(db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
     Run(db, strSql);

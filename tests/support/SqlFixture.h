@@ -23,10 +23,11 @@ struct LoggedDatabase
     QByteArray bytShm;
 };
 
-// Makes such a database with SQLite itself: strSql runs and is folded into the file (a
-// checkpoint), then each statement of clsLoggedSql runs as its own transaction and lives only in
-// the log. A failure fails the test.
-LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLoggedSql);
+// Makes such a database with SQLite itself, of pages of intPageSize bytes (SQLite's default when
+// 0): strSql runs and is folded into the file (a checkpoint), then each statement of clsLoggedSql
+// runs as its own transaction and lives only in the log. A failure fails the test.
+LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLoggedSql,
+                                 int intPageSize = 0);
 
 // The page numbers of the pages of one kind ("leaf", "internal", "overflow") of a table of the
 // database at strPath, in the order of fncTablePagesInOrder; empty when they cannot be read.

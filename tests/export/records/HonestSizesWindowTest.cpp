@@ -72,10 +72,11 @@ INSERT INTO message (ROWID, guid, text, handle_id, service, date, is_from_me) VA
   (2, 'g2', 'Short', 1, 'SMS', 347166246, 0);
 )sql";
 
-// The messages database of a device of iOS 5, of pages of 64 KiB: two received MMS, the first with
-// a picture whose piece holds 5 MB of zeros (a black bitmap), the second with a text.
+// The messages database of a device of iOS 5, of pages of %1 bytes: two received MMS, the first
+// with a picture whose piece holds 5 MB of zeros (a black bitmap), the second with a text. Then a
+// table of 2 MB of other bytes is emptied with secure_delete on, which leaves its pages as zeros.
 const char* const kZerosMms = R"sql(
-PRAGMA page_size = 65536;
+PRAGMA page_size = %1;
 CREATE TABLE message (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, address TEXT, date INTEGER,
   text TEXT, flags INTEGER, subject TEXT);
 CREATE TABLE msg_pieces (ROWID INTEGER PRIMARY KEY AUTOINCREMENT, message_id INTEGER,
@@ -85,6 +86,10 @@ INSERT INTO message (ROWID, address, date, text, flags) VALUES
 INSERT INTO msg_pieces (message_id, part_id, data, content_type, content_loc) VALUES
   (1, 1, zeroblob(5000000), 'image/bmp', 'black.bmp'),
   (2, 1, 'Hello', 'text/plain', 'text_0001.txt');
+PRAGMA secure_delete = 1;
+CREATE TABLE freed (data BLOB);
+INSERT INTO freed VALUES (randomblob(2000000));
+DELETE FROM freed;
 )sql";
 
 // The room the files take on the disk, as fstat reports it: as it is, or as a file system that
@@ -171,42 +176,59 @@ TEST(HonestSizesWindow, LongSmsIsCountedAndWrittenWhole)
     }
 }
 
-// A sparse copy (cp --sparse=always) of the database keeps the zeros of the piece as holes: the
-// file takes a tenth of its length on the disk, and the piece is as long as before.
+// A sparse copy (cp --sparse=always) of the database makes holes of its blocks of zeros: of pages
+// of 64 KiB, the piece's pages but the first block of each (which holds the number of the next
+// page); of pages of 1 KiB, which keep such a number in every block, the freed pages alone. The
+// piece is as long as before, and its MMS is written.
 TEST(HonestSizesWindow, SparseCopyOfTheMessagesKeepsItsParts)
 {
-    BackupBuilder backup;
-    ProfileBuilder& profile = AddProfile(backup, QStringLiteral("5.1.1"));
-    profile.AddDatabase(BackupDatabases::kMessages, QString::fromLatin1(kZerosMms));
-    profile.AddFile("MediaDomain", "Library/SMS/Parts/0a/1-1.bmp", "BM black");
-    const QString strDatabase = profile.Path() + BackupDatabases::kMessages;
-    const qint64 intLength = QFileInfo(strDatabase).size();
-    ASSERT_GT(intLength, kLong);
-    const qint64 intHoles = fncPunchZeroBlocks(strDatabase);
-    if (intHoles < 0) {
-        GTEST_SKIP() << "the file system makes no holes";
+    // The least part of the file that becomes holes, in tenths.
+    const struct
+    {
+        int intPageSize;
+        qint64 intLeastTenths;
+    } kCases[] = {
+        {65536, 8},
+        {1024, 2},
+    };
+
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.intPageSize);
+        BackupBuilder backup;
+        ProfileBuilder& profile = AddProfile(backup, QStringLiteral("5.1.1"));
+        profile.AddDatabase(BackupDatabases::kMessages,
+                            QString::fromLatin1(kZerosMms).arg(test.intPageSize));
+        profile.AddFile("MediaDomain", "Library/SMS/Parts/0a/1-1.bmp", "BM black");
+        const QString strDatabase = profile.Path() + BackupDatabases::kMessages;
+        const qint64 intLength = QFileInfo(strDatabase).size();
+        ASSERT_GT(intLength, kLong);
+        const qint64 intHoles = fncPunchZeroBlocks(strDatabase);
+        if (intHoles < 0) {
+            GTEST_SKIP() << "the file system makes no holes";
+        }
+        ASSERT_GT(intHoles, intLength * test.intLeastTenths / 10);
+        const QString strBackupBefore = fncFolderListing(backup.Path());
+
+        WdwMain window;
+        window.fncParseBackupFolder(backup.Path());
+        ASSERT_EQ(window.lblMMSReceived()->text(), QStringLiteral("2"));
+        QTemporaryDir objOutput;
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFolder(objOutput.path());
+
+        EXPECT_FALSE(window.lblMMSReceived_MouseDown(window.lblMMSReceived(), 1, 1));
+
+        EXPECT_EQ(dialogs.MessageTexts(), QStringList());
+        EXPECT_EQ(window.lblAppMessage()->text(),
+                  QStringLiteral("MMS Received extraction is completed successfully."));
+        EXPECT_EQ(ReadAll(objOutput.path() + QStringLiteral("/MMS_Received_Data/1-1.bmp")),
+                  QByteArray("BM black"));
+        const QByteArray bytPage =
+            ReadAll(objOutput.path() + QStringLiteral("/MMS_Received_Ana.html"));
+        EXPECT_TRUE(bytPage.contains("MMS_Received_Data/1-1.bmp"));
+        EXPECT_TRUE(bytPage.contains("Hello"));
+        EXPECT_EQ(fncFolderListing(backup.Path()), strBackupBefore);
     }
-    ASSERT_GT(intHoles, intLength * 8 / 10);
-    const QString strBackupBefore = fncFolderListing(backup.Path());
-
-    WdwMain window;
-    window.fncParseBackupFolder(backup.Path());
-    ASSERT_EQ(window.lblMMSReceived()->text(), QStringLiteral("2"));
-    QTemporaryDir objOutput;
-    ScriptedDialogs dialogs;
-    dialogs.AnswerFolder(objOutput.path());
-
-    EXPECT_FALSE(window.lblMMSReceived_MouseDown(window.lblMMSReceived(), 1, 1));
-
-    EXPECT_EQ(dialogs.MessageTexts(), QStringList());
-    EXPECT_EQ(window.lblAppMessage()->text(),
-              QStringLiteral("MMS Received extraction is completed successfully."));
-    EXPECT_EQ(ReadAll(objOutput.path() + QStringLiteral("/MMS_Received_Data/1-1.bmp")),
-              QByteArray("BM black"));
-    const QByteArray bytPage = ReadAll(objOutput.path() + QStringLiteral("/MMS_Received_Ana.html"));
-    EXPECT_TRUE(bytPage.contains("MMS_Received_Data/1-1.bmp"));
-    EXPECT_TRUE(bytPage.contains("Hello"));
-    EXPECT_EQ(fncFolderListing(backup.Path()), strBackupBefore);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include "backup/DataCounts.h"
 #include "export/records/CallHistoryExport.h"
@@ -118,6 +119,39 @@ TEST(HostileRecords, LongCallsBesideASparseLogWriteNothing)
     EXPECT_EQ(world.objHost.intBanners, 0);
     EXPECT_EQ(SqlDatabase::LastWork().intBudget,
               SqlDatabase::kWorkPerByte * SqlDatabase::kFloorBytes);
+}
+
+// A call-history database whose header counts half the pages its calls take, which SQLite reads as
+// a database that is malformed after the calls of those pages: the count gives nothing (the window
+// shows "-"), not the calls read before the damage, and the export, asked with a count all the
+// same, stops at the damage with the stop box and writes nothing.
+TEST(HostileRecords, CallsPastThePagesTheHeaderCountsEndInTheStopBox)
+{
+    World world;
+    RecordsFixtures::UseDatabase(
+        world, BackupDatabases::kCallHistory,
+        "CREATE TABLE call (ROWID INTEGER PRIMARY KEY, address TEXT, date INTEGER,"
+        "  duration INTEGER, flags INTEGER);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+        "  INSERT INTO call SELECT i, printf('+49301234%05d', i), i, 60, 4 FROM n;");
+    const QString strPath = world.objProfile->Path() + BackupDatabases::kCallHistory;
+    QByteArray bytFile = SmsFixtures::ReadFile(strPath);
+    const quint32 intPages = qFromBigEndian<quint32>(bytFile.constData() + 28);
+    ASSERT_GT(intPages, 20u);
+    qToBigEndian<quint32>(intPages / 2, bytFile.data() + 28);
+    WriteFile(strPath, bytFile);
+    world.objDialogs.AnswerFolder(world.objOutput.path());
+
+    EXPECT_EQ(fncDataCallHistoryTotal(world.objProfile->Path(), ClsMbdb()), std::nullopt);
+
+    Export::fncSaveCallHistory(world.objHost);
+
+    EXPECT_EQ(world.Script(),
+              QStringList({QStringLiteral("folder"),
+                           Box(16, kCallsUnreadable +
+                                       QStringLiteral("\n\ndatabase disk image is malformed"))}));
+    EXPECT_TRUE(OutputNames(world).isEmpty()) << OutputNames(world).join(u' ').toStdString();
+    EXPECT_EQ(world.objHost.intBanners, 0);
 }
 
 // Puts in place a notes database of intNotes notes (numbers 1, 2, ...) whose bodies are all made
