@@ -12,6 +12,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/RollbackJournal.h"
+
 namespace {
 
 // What a database file begins with.
@@ -148,6 +150,24 @@ qint64 AppliedLogEnd(int intDescriptor, qint64 intLength)
     return intLastCommit;
 }
 
+// The end of the pages that a database header counts, as fncDatabaseFileBytes takes it, for a file
+// of intLength bytes whose first bytes are bytHeader.
+qint64 CountedEnd(const std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)>& bytHeader,
+                  qint64 intLength)
+{
+    if (std::memcmp(bytHeader.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
+        return intLength;
+    }
+    const char* pHeader = bytHeader.data();
+    const quint32 intStoredSize = qFromBigEndian<quint16>(pHeader + 16);
+    const quint32 intPageSize = intStoredSize == 1 ? 65536 : intStoredSize;
+    const quint32 intPages = BigEndian32(pHeader + 28);
+    const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
+    return ValidPageSize(intPageSize) && blnCountValid
+               ? std::min<qint64>(intLength, qint64{intPages} * intPageSize)
+               : intLength;
+}
+
 // A log file as it stands: which file, and its length and times.
 struct LogState
 {
@@ -255,4 +275,67 @@ ReadBytes fncLogFileBytes(int intDescriptor)
         intNext = (intNext + 1) % clsChecked.size();
     }
     return {intEnd, fncHeldBytes(intDescriptor, intEnd)};
+}
+
+ReadBytes fncRolledBackFileBytes(const RolledBackFile& file)
+{
+    std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
+    const qint64 intEnd =
+        file.ReadAt(bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes
+            ? CountedEnd(bytHeader, file.Size())
+            : file.Size();
+    // The pages of the journal, each whole as far as SQLite reads.
+    const qint64 intPageSize = file.PageSize();
+    const std::vector<RolledBackFile::JournalPage>& clsPages = file.JournalPages();
+    qint64 intHeld = 0;
+    for (const RolledBackFile::JournalPage& page : clsPages) {
+        const qint64 intStart = (qint64{page.intPage} - 1) * intPageSize;
+        intHeld += std::clamp<qint64>(intEnd - intStart, 0, intPageSize);
+    }
+    // The data of the database file before intEnd, but for the pages the journal replaces: each
+    // stretch of data, less the pages of the journal it meets (both in the order of the file).
+    struct stat info = {};
+    const int intDescriptor = file.DatabaseDescriptor();
+    if (::fstat(intDescriptor, &info) != 0) {
+        return {intEnd, intHeld};
+    }
+    const qint64 intUpTo = std::min<qint64>(intEnd, info.st_size);
+    auto itPage = clsPages.cbegin();
+    qint64 intFrom = 0;
+    while (intFrom < intUpTo) {
+        const off_t intDataAt = ::lseek(intDescriptor, static_cast<off_t>(intFrom), SEEK_DATA);
+        qint64 intDataStart = intDataAt;
+        qint64 intDataEnd = intUpTo;
+        if (intDataAt < 0) {
+            // ENXIO: no data after intFrom. Any other error: the file system cannot tell, and
+            // all the rest counts as data.
+            if (errno == ENXIO) {
+                break;
+            }
+            intDataStart = intFrom;
+        } else {
+            if (intDataAt >= intUpTo) {
+                break;
+            }
+            const off_t intHoleAt = ::lseek(intDescriptor, intDataAt, SEEK_HOLE);
+            if (intHoleAt > intDataAt) {
+                intDataEnd = std::min<qint64>(intHoleAt, intUpTo);
+            }
+        }
+        qint64 intData = intDataEnd - intDataStart;
+        while (itPage != clsPages.cend() && qint64{itPage->intPage} * intPageSize <= intDataStart) {
+            ++itPage;
+        }
+        for (auto it = itPage; it != clsPages.cend(); ++it) {
+            const qint64 intPageStart = (qint64{it->intPage} - 1) * intPageSize;
+            if (intPageStart >= intDataEnd) {
+                break;
+            }
+            intData -= std::min(intPageStart + intPageSize, intDataEnd) -
+                       std::max(intPageStart, intDataStart);
+        }
+        intHeld += intData;
+        intFrom = intDataEnd;
+    }
+    return {intEnd, intHeld};
 }

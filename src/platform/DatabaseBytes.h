@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class RolledBackFile;
+
 // What the files of a database hold that SQLite reads, as opposed to the length they claim. A
 // file's length is what it says of itself: bytes after the last page that a database's header
 // counts are never read as pages, and a write-ahead log that SQLite does not take (no log header,
@@ -46,3 +48,11 @@ ReadBytes fncDatabaseFileBytes(int intDescriptor);
 // running checksum. Nothing of a log SQLite ignores as a whole (no valid header, no committed
 // frame).
 ReadBytes fncLogFileBytes(int intDescriptor);
+
+// A database file as SQLite reads it once its hot rollback journal is played back: SQLite reads
+// the pages that the header of the file as rolled back counts, as fncDatabaseFileBytes gives
+// them, never past the file's size after the rollback. Of those, each page the journal gives back
+// is held whole (a journal record begins with its page number, so the journal always holds it as
+// data, and its bytes are the ones read), and every other byte is held as the database file holds
+// it; the file's bytes that a page of the journal replaces count for nothing.
+ReadBytes fncRolledBackFileBytes(const RolledBackFile& file);
