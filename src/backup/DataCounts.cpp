@@ -17,7 +17,8 @@ bool Abandoned(const Status& status)
 }
 
 // The rows of strStatement in the database strFileName of the profile folder, read with its log;
-// 0 when anything fails, nothing when the work was abandoned or the log could not be read. The
+// 0 when anything fails, nothing when the work was abandoned or the log or the journal could not
+// be read. The
 // existence test comes first, so a missing database is never looked for further.
 std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsMbdb& objManifest,
                                  QLatin1String strFileName, const QString& strStatement)
@@ -27,7 +28,7 @@ std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsM
     if (fncSetBackupDatabase(database, strProfileFolderPath, strFileName, objManifest) &&
         database.DatabaseFile()->Exists()) {
         if (!database.Connect()) {
-            if (database.LogFailed()) {
+            if (database.LogFailed() || database.JournalFailed()) {
                 intCount.reset();
             }
         } else if (std::optional<RecordCursor> cursor = database.SQLSelect(strStatement);
