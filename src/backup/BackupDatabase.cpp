@@ -1,6 +1,7 @@
 #include "backup/BackupDatabase.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include "manifest/BackupFileName.h"
 #include "manifest/ClsMbdb.h"
@@ -53,26 +54,74 @@ bool HoldsFile(const ClsMbdb& objManifest, QByteArrayView bytDomain, QByteArrayV
     return false;
 }
 
+// The database of that stored name, or nullptr for a name that is none of BackupDatabases.
+const DatabaseOrigin* Origin(const QString& strStoredName)
+{
+    for (const DatabaseOrigin& origin : kOrigins) {
+        if (strStoredName == origin.strStoredName) {
+            return &origin;
+        }
+    }
+    return nullptr;
+}
+
+// The stored file of the record "<path><suffix>" of the database's domain, when the manifest holds
+// it as a regular file of more than 0 bytes and its stored file is there.
+std::optional<FileItem> BesideDatabase(const QString& strProfileFolderPath,
+                                       const QString& strStoredName, const ClsMbdb& objManifest,
+                                       QByteArrayView bytSuffix)
+{
+    const DatabaseOrigin* origin = Origin(strStoredName);
+    if (origin == nullptr) {
+        return std::nullopt;
+    }
+    const QByteArray bytPath = Bytes(origin->strPath).toByteArray() + bytSuffix;
+    std::optional<FileItem> objFile = FileItem::FromPath(
+        strProfileFolderPath + fncBackupFileName(Bytes(origin->strDomain), bytPath));
+    if (!objFile.has_value() || !objFile->Exists() ||
+        !HoldsFile(objManifest, Bytes(origin->strDomain), bytPath)) {
+        return std::nullopt;
+    }
+    return objFile;
+}
+
+// The paths of the regular files of more than 0 bytes that the manifest holds in the database's
+// domain and folder: the only super-journals of its journal that the backup can hold.
+QList<QByteArray> FilesBesideDatabase(const QString& strStoredName, const ClsMbdb& objManifest)
+{
+    QList<QByteArray> clsPaths;
+    const DatabaseOrigin* origin = Origin(strStoredName);
+    if (origin == nullptr) {
+        return clsPaths;
+    }
+    const QByteArrayView bytDatabasePath = Bytes(origin->strPath);
+    const QByteArrayView bytFolder = bytDatabasePath.first(bytDatabasePath.lastIndexOf('/') + 1);
+    for (const ClsData& objRecord : objManifest.clsData) {
+        const QByteArrayView bytPath = objRecord.bytPath();
+        if (bytPath.startsWith(bytFolder) && bytPath.size() > bytFolder.size() &&
+            !bytPath.sliced(bytFolder.size()).contains('/') &&
+            objRecord.bytDomain() == Bytes(origin->strDomain) &&
+            (objRecord.intMode() & kModeTypeMask) == kModeRegularFile && objRecord.intSize() > 0) {
+            clsPaths.append(bytPath.toByteArray());
+        }
+    }
+    return clsPaths;
+}
+
 }  // namespace
 
 std::optional<FileItem> fncBackupDatabaseLog(const QString& strProfileFolderPath,
                                              const QString& strStoredName,
                                              const ClsMbdb& objManifest)
 {
-    for (const DatabaseOrigin& origin : kOrigins) {
-        if (strStoredName != origin.strStoredName) {
-            continue;
-        }
-        const QByteArray bytLogPath = Bytes(origin.strPath).toByteArray() + QByteArrayView("-wal");
-        std::optional<FileItem> objLog = FileItem::FromPath(
-            strProfileFolderPath + fncBackupFileName(Bytes(origin.strDomain), bytLogPath));
-        if (!objLog.has_value() || !objLog->Exists() ||
-            !HoldsFile(objManifest, Bytes(origin.strDomain), bytLogPath)) {
-            return std::nullopt;
-        }
-        return objLog;
-    }
-    return std::nullopt;
+    return BesideDatabase(strProfileFolderPath, strStoredName, objManifest, "-wal");
+}
+
+std::optional<FileItem> fncBackupDatabaseJournal(const QString& strProfileFolderPath,
+                                                 const QString& strStoredName,
+                                                 const ClsMbdb& objManifest)
+{
+    return BesideDatabase(strProfileFolderPath, strStoredName, objManifest, "-journal");
 }
 
 bool fncSetBackupDatabase(SqlDatabase& objDatabase, const QString& strProfileFolderPath,
@@ -85,5 +134,10 @@ bool fncSetBackupDatabase(SqlDatabase& objDatabase, const QString& strProfileFol
     }
     objDatabase.SetDatabaseFile(*objFile);
     objDatabase.SetLogFile(fncBackupDatabaseLog(strProfileFolderPath, strStoredName, objManifest));
+    const std::optional<FileItem> objJournal =
+        fncBackupDatabaseJournal(strProfileFolderPath, strStoredName, objManifest);
+    objDatabase.SetJournalFile(objJournal, objJournal.has_value()
+                                               ? FilesBesideDatabase(strStoredName, objManifest)
+                                               : QList<QByteArray>());
     return true;
 }

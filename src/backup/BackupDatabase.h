@@ -39,10 +39,22 @@ std::optional<FileItem> fncBackupDatabaseLog(const QString& strProfileFolderPath
                                              const QString& strStoredName,
                                              const ClsMbdb& objManifest);
 
+// The hot rollback journal that the backup holds of the database stored as strStoredName: the
+// stored file of the record "<path>-journal" of the database's domain, found as
+// fncBackupDatabaseLog finds the log (a regular file of more than 0 bytes in the manifest, its
+// stored file there). Nothing otherwise. Whether SQLite would play it back SqlDatabase decides.
+std::optional<FileItem> fncBackupDatabaseJournal(const QString& strProfileFolderPath,
+                                                 const QString& strStoredName,
+                                                 const ClsMbdb& objManifest);
+
 // Names the database stored as strStoredName in the profile folder strProfileFolderPath as the
-// file of objDatabase, and the log fncBackupDatabaseLog finds for it as its log (or none), so that
-// the rows the device wrote since it last folded its log into the file are read too. Every count
-// and export opens its database through this. False, naming nothing, when the folder path is no
-// absolute path.
+// file of objDatabase, the log fncBackupDatabaseLog finds for it as its log (or none), and the
+// journal fncBackupDatabaseJournal finds as its journal (or none), so that the rows the device
+// wrote since it last folded its log into the file are read too, and no row of a transaction
+// that had not ended when the backup was taken. A journal that names a super-journal is played
+// back only when the manifest holds that file, as a regular file of more than 0 bytes in the
+// database's domain and folder (the super-journal lies beside the database on the device, under
+// the name the journal gives it). Every count and export opens its database through this. False,
+// naming nothing, when the folder path is no absolute path.
 bool fncSetBackupDatabase(SqlDatabase& objDatabase, const QString& strProfileFolderPath,
                           const QString& strStoredName, const ClsMbdb& objManifest);

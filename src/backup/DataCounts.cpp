@@ -22,8 +22,8 @@ bool Counted(const Status& status)
 // The rows of strStatement in the database strFileName of the profile folder, read with its log;
 // 0 when the file is no database or lacks what the statement reads; nothing when the rows could
 // not all be read (the work was abandoned, a page is damaged, whether the first row or a later
-// one) or the log could not be read. The existence test comes first, so a missing database is
-// never looked for further.
+// one) or the log or the journal could not be read. The existence test comes first, so a missing
+// database is never looked for further.
 std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsMbdb& objManifest,
                                  QLatin1String strFileName, const QString& strStatement)
 {
@@ -32,7 +32,7 @@ std::optional<quint32> CountRows(const QString& strProfileFolderPath, const ClsM
     if (fncSetBackupDatabase(database, strProfileFolderPath, strFileName, objManifest) &&
         database.DatabaseFile()->Exists()) {
         if (!database.Connect()) {
-            if (database.LogFailed()) {
+            if (database.LogFailed() || database.JournalFailed()) {
                 intCount.reset();
             }
         } else if (std::optional<RecordCursor> cursor = database.SQLSelect(strStatement);

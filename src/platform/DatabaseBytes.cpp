@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/RollbackJournal.h"
+
 namespace {
 
 // What a database file begins with.
@@ -156,6 +158,38 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
     return {intLastCommit, intPageSize};
 }
 
+// What SQLite reads of a database file of intLength bytes whose first bytes are bytHeader: as
+// far as the pages its header counts when the count is valid (SQLite takes it only when the file's
+// change counter is the one the count was written with), else the whole file; and the size of its
+// pages, 0 when the header gives no valid one (the file is then no database).
+struct HeaderPages
+{
+    qint64 intEnd = 0;
+    qint64 intPageSize = 0;
+};
+
+HeaderPages PagesOfHeader(
+    const std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)>& bytHeader, qint64 intLength)
+{
+    HeaderPages pages{intLength, 0};
+    if (std::memcmp(bytHeader.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
+        return pages;
+    }
+    const char* pHeader = bytHeader.data();
+    const quint32 intStoredSize = qFromBigEndian<quint16>(pHeader + 16);
+    // The page size 65536 is kept as 1.
+    const quint32 intSize = intStoredSize == 1 ? 65536 : intStoredSize;
+    const quint32 intPages = BigEndian32(pHeader + 28);
+    const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
+    if (ValidPageSize(intSize)) {
+        pages.intPageSize = intSize;
+        if (blnCountValid) {
+            pages.intEnd = std::min<qint64>(intLength, qint64{intPages} * intSize);
+        }
+    }
+    return pages;
+}
+
 // A log file as it stands: which file, and its length and times.
 struct LogState
 {
@@ -170,19 +204,19 @@ struct LogState
     friend bool operator==(const LogState&, const LogState&) = default;
 };
 
-// What the file holds of its first intEnd bytes, which are cut into pieces as SQLite reads them:
-// intOrigin bytes first (none when 0), then pieces of intPiece bytes each, the last one as far as
-// intEnd.
+// What the file holds of its bytes from intStart to intEnd, which are cut into pieces as SQLite
+// reads them: intOrigin bytes first (none when 0), then pieces of intPiece bytes each, the last one
+// as far as intEnd.
 struct Held
 {
     qint64 intData = 0;    // the bytes of the file's data
     qint64 intPieces = 0;  // the bytes of the pieces that hold at least one byte of data
 };
 
-// Walks the file's data once, from one stretch of data to the next (lseek's SEEK_DATA and
-// SEEK_HOLE): a piece that a stretch touches counts whole, once. intEnd is at most the file's
-// length, intPiece at least 1.
-Held ScanHeld(int intDescriptor, qint64 intEnd, qint64 intOrigin, qint64 intPiece)
+// Walks the file's data from intStart to intEnd once, from one stretch of data to the next
+// (lseek's SEEK_DATA and SEEK_HOLE): a piece that a stretch touches counts whole, once, as far as
+// intEnd. intStart is where a piece begins, intEnd at most the file's length, intPiece at least 1.
+Held ScanHeld(int intDescriptor, qint64 intStart, qint64 intEnd, qint64 intOrigin, qint64 intPiece)
 {
     // The piece that holds the byte at intAt (-1 for the first intOrigin bytes), where it begins,
     // and where it ends.
@@ -209,7 +243,7 @@ Held ScanHeld(int intDescriptor, qint64 intEnd, qint64 intOrigin, qint64 intPiec
             intCounted = intLast;
         }
     };
-    qint64 intFrom = 0;
+    qint64 intFrom = intStart;
     while (intFrom < intEnd) {
         const off_t intDataAt = ::lseek(intDescriptor, static_cast<off_t>(intFrom), SEEK_DATA);
         if (intDataAt < 0) {
@@ -249,7 +283,8 @@ qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
         return 0;
     }
     const qint64 intLength = FileLength(intDescriptor);
-    return intLength > 0 ? ScanHeld(intDescriptor, std::min(intEnd, intLength), 0, 1).intData : 0;
+    return intLength > 0 ? ScanHeld(intDescriptor, 0, std::min(intEnd, intLength), 0, 1).intData
+                         : 0;
 }
 
 ReadBytes fncDatabaseFileBytes(int intDescriptor)
@@ -258,29 +293,15 @@ ReadBytes fncDatabaseFileBytes(int intDescriptor)
     if (intLength < 0) {
         return {};
     }
-    qint64 intEnd = intLength;
-    qint64 intPageSize = 0;
     std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
-    if (ReadAt(intDescriptor, bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes &&
-        std::memcmp(bytHeader.data(), kDatabaseMagic, sizeof kDatabaseMagic) == 0) {
-        const char* pHeader = bytHeader.data();
-        const quint32 intStoredSize = qFromBigEndian<quint16>(pHeader + 16);
-        // The page size 65536 is kept as 1.
-        const quint32 intSize = intStoredSize == 1 ? 65536 : intStoredSize;
-        const quint32 intPages = BigEndian32(pHeader + 28);
-        // SQLite takes the count only when the file's change counter is the one the count was
-        // written with.
-        const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
-        if (ValidPageSize(intSize)) {
-            intPageSize = intSize;
-            if (blnCountValid) {
-                intEnd = std::min<qint64>(intEnd, qint64{intPages} * intSize);
-            }
-        }
-    }
+    const HeaderPages pages =
+        ReadAt(intDescriptor, bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes
+            ? PagesOfHeader(bytHeader, intLength)
+            : HeaderPages{intLength, 0};
     // A file of no valid page size is no database: its bytes count one by one.
-    const Held held = ScanHeld(intDescriptor, intEnd, 0, std::max<qint64>(intPageSize, 1));
-    return {intEnd, held.intData, held.intPieces, intPageSize};
+    const Held held =
+        ScanHeld(intDescriptor, 0, pages.intEnd, 0, std::max<qint64>(pages.intPageSize, 1));
+    return {pages.intEnd, held.intData, held.intPieces, pages.intPageSize};
 }
 
 ReadBytes fncLogFileBytes(int intDescriptor)
@@ -319,7 +340,7 @@ ReadBytes fncLogFileBytes(int intDescriptor)
         return {};
     }
     // The log's header, then its frames: each a frame header and a page.
-    const Held held = ScanHeld(intDescriptor, objApplied->intEnd, kLogHeaderBytes,
+    const Held held = ScanHeld(intDescriptor, 0, objApplied->intEnd, kLogHeaderBytes,
                                kFrameHeaderBytes + objApplied->intPageSize);
     return {objApplied->intEnd, held.intData, held.intPieces, objApplied->intPageSize};
 }
@@ -329,4 +350,44 @@ qint64 fncLongestValue(const ReadBytes& objFile, const ReadBytes& objLog)
     const qint64 intPaged =
         objFile.intPaged + objLog.intPaged + std::max(objFile.intPageSize, objLog.intPageSize);
     return std::min(objFile.intRead + objLog.intRead, intPaged);
+}
+
+ReadBytes fncRolledBackFileBytes(const RolledBackFile& file)
+{
+    std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
+    const HeaderPages pages =
+        file.ReadAt(bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes
+            ? PagesOfHeader(bytHeader, file.Size())
+            : HeaderPages{file.Size(), 0};
+    const qint64 intPageSize = file.PageSize();
+    ReadBytes objBytes{pages.intEnd, 0, 0, pages.intPageSize};
+    // The file's own bytes from intFrom to intTo (which the journal does not replace), as far as
+    // the file reaches.
+    const int intDescriptor = file.DatabaseDescriptor();
+    const qint64 intFileEnd =
+        std::min(pages.intEnd, std::max<qint64>(FileLength(intDescriptor), 0));
+    const auto fncAddFile = [&](qint64 intFrom, qint64 intTo) {
+        intTo = std::min(intTo, intFileEnd);
+        if (intFrom < intTo) {
+            const Held held = ScanHeld(intDescriptor, intFrom, intTo, 0, intPageSize);
+            objBytes.intHeld += held.intData;
+            objBytes.intPaged += held.intPieces;
+        }
+    };
+    // The pages of the journal hold their data whole (each record begins with its page number),
+    // as far as SQLite reads; the file's bytes between them count as the file holds them.
+    qint64 intFrom = 0;
+    for (const RolledBackFile::JournalPage& page : file.JournalPages()) {
+        const qint64 intStart = (qint64{page.intPage} - 1) * intPageSize;
+        if (intStart >= pages.intEnd) {
+            break;
+        }
+        const qint64 intEnd = std::min(intStart + intPageSize, pages.intEnd);
+        fncAddFile(intFrom, intStart);
+        objBytes.intHeld += intEnd - intStart;
+        objBytes.intPaged += intEnd - intStart;
+        intFrom = intEnd;
+    }
+    fncAddFile(intFrom, pages.intEnd);
+    return objBytes;
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class RolledBackFile;
+
 // What the files of a database hold that SQLite reads, as opposed to the length they claim. A
 // file's length is what it says of itself: bytes after the last page that a database's header
 // counts are never read as pages, and a write-ahead log that SQLite does not take (no log header,
@@ -67,3 +69,11 @@ ReadBytes fncLogFileBytes(int intDescriptor);
 // sparse copy; never more than SQLite reads of the two. A file padded with holes lends nothing, and
 // no file lends more than its data times its page size over the file system's block size.
 qint64 fncLongestValue(const ReadBytes& objFile, const ReadBytes& objLog);
+
+// A database file as SQLite reads it once its hot rollback journal is played back: SQLite reads
+// the pages that the header of the file as rolled back counts, as fncDatabaseFileBytes gives
+// them, never past the file's size after the rollback. Each page the journal gives back holds its
+// data whole (a journal record begins with its page number, so the journal always holds it as
+// data, and its bytes are the ones read); every other page holds what the database file holds of
+// it. The file's bytes that a page of the journal replaces count for nothing.
+ReadBytes fncRolledBackFileBytes(const RolledBackFile& file);

@@ -25,4 +25,11 @@ inline constexpr qint64 kManifest = qint64{1024} * 1024 * 1024;
 // what a device keeps, and a log beyond it is not read.
 inline constexpr qint64 kDatabaseLog = qint64{1024} * 1024 * 1024;
 
+// The hot rollback journal of a device database: the original of each page that a transaction
+// under way when the backup was taken had changed, mostly a few pages, at most about the whole
+// database (a VACUUM changes every page). It is read whole, to find the pages it gives back,
+// whenever its database is opened; 1 GiB, as for a log, lies beyond the transactions a device
+// runs on its databases, and a journal beyond it is not read, so its database cannot be read.
+inline constexpr qint64 kDatabaseJournal = qint64{1024} * 1024 * 1024;
+
 }  // namespace ReadLimits

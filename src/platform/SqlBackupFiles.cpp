@@ -8,14 +8,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "platform/RollbackJournal.h"
 
 namespace {
 
-// One open file of the layer: a database or its log, read-only.
+// One open file of the layer: a database or its log, read-only. A database whose hot journal is
+// played back keeps the journal's descriptor and the file as rolled back (owned; nullptr when
+// there is none).
 struct StoredFile
 {
     sqlite3_file base;
     int intDescriptor;
+    int intJournal;
+    RolledBackFile* pRolledBack;
 };
 
 StoredFile* AsStored(sqlite3_file* pFile)
@@ -35,13 +42,24 @@ sqlite3_vfs* Default()
 
 int FileClose(sqlite3_file* pFile)
 {
-    ::close(AsStored(pFile)->intDescriptor);
+    StoredFile* pStored = AsStored(pFile);
+    delete pStored->pRolledBack;
+    if (pStored->intJournal >= 0) {
+        ::close(pStored->intJournal);
+    }
+    ::close(pStored->intDescriptor);
     return SQLITE_OK;
 }
 
 int FileRead(sqlite3_file* pFile, void* pBuffer, int intAmount, sqlite3_int64 intOffset)
 {
     auto* pBytes = static_cast<char*>(pBuffer);
+    if (const RolledBackFile* pRolledBack = AsStored(pFile)->pRolledBack; pRolledBack != nullptr) {
+        const qint64 intGot = pRolledBack->ReadAt(pBytes, intAmount, intOffset);
+        return intGot < 0           ? SQLITE_IOERR_READ
+               : intGot < intAmount ? SQLITE_IOERR_SHORT_READ
+                                    : SQLITE_OK;
+    }
     const auto intWanted = static_cast<size_t>(intAmount);
     size_t intGot = 0;
     while (intGot < intWanted) {
@@ -84,6 +102,10 @@ int FileSync(sqlite3_file*, int)
 
 int FileSize(sqlite3_file* pFile, sqlite3_int64* pSize)
 {
+    if (const RolledBackFile* pRolledBack = AsStored(pFile)->pRolledBack; pRolledBack != nullptr) {
+        *pSize = pRolledBack->Size();
+        return SQLITE_OK;
+    }
     struct stat info = {};
     if (::fstat(AsStored(pFile)->intDescriptor, &info) != 0) {
         return SQLITE_IOERR_FSTAT;
@@ -149,6 +171,56 @@ bool EndsWith(const char* pText, const char* pEnd)
     return intText >= intEnd && std::strcmp(pText + intText - intEnd, pEnd) == 0;
 }
 
+// Opens the regular file at pPath for reading, never blocking on a FIFO and, with blnNoFollow,
+// never through a link: its descriptor, or -1.
+int OpenRegular(const char* pPath, bool blnNoFollow)
+{
+    int intDescriptor = -1;
+    do {
+        intDescriptor =
+            ::open(pPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | (blnNoFollow ? O_NOFOLLOW : 0));
+    } while (intDescriptor < 0 && errno == EINTR);
+    if (intDescriptor < 0) {
+        return -1;
+    }
+    struct stat info = {};
+    if (::fstat(intDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(intDescriptor);
+        return -1;
+    }
+    return intDescriptor;
+}
+
+// Plays back the journal that the database's URI names (kJournalParameter), if any, over the
+// database file pStored has open: pStored then reads the file as rolled back. SQLITE_OK also when
+// the journal is not played back; SQLITE_IOERR_READ when the journal cannot be opened or read, as
+// SQLite then reads nothing of the database.
+int PlayBackJournal(const char* pName, StoredFile* pStored)
+{
+    const char* pJournal = sqlite3_uri_parameter(pName, SqlBackupFiles::kJournalParameter);
+    if (pJournal == nullptr) {
+        return SQLITE_OK;
+    }
+    const int intJournal = pJournal[0] == '/' ? OpenRegular(pJournal, true) : -1;
+    if (intJournal < 0) {
+        return SQLITE_IOERR_READ;
+    }
+    std::unique_ptr<RolledBackFile> objRolledBack;
+    switch (RolledBackFile::Read(pStored->intDescriptor, intJournal, &objRolledBack)) {
+        case RolledBackFile::Playback::RolledBack:
+            pStored->intJournal = intJournal;
+            pStored->pRolledBack = objRolledBack.release();
+            return SQLITE_OK;
+        case RolledBackFile::Playback::None:
+            ::close(intJournal);
+            return SQLITE_OK;
+        case RolledBackFile::Playback::Failed:
+            break;
+    }
+    ::close(intJournal);
+    return SQLITE_IOERR_READ;
+}
+
 int LayerOpen(sqlite3_vfs*, const char* pName, sqlite3_file* pFile, int intFlags, int* pOutFlags)
 {
     pFile->pMethods = nullptr;
@@ -168,21 +240,20 @@ int LayerOpen(sqlite3_vfs*, const char* pName, sqlite3_file* pFile, int intFlags
         return SQLITE_CANTOPEN;
     }
     // Never blocks on a FIFO; the log is never reached through a link.
-    const int intOpenFlags =
-        O_RDONLY | O_CLOEXEC | O_NONBLOCK | ((intFlags & SQLITE_OPEN_WAL) != 0 ? O_NOFOLLOW : 0);
-    int intDescriptor = -1;
-    do {
-        intDescriptor = ::open(pPath, intOpenFlags);
-    } while (intDescriptor < 0 && errno == EINTR);
+    const int intDescriptor = OpenRegular(pPath, (intFlags & SQLITE_OPEN_WAL) != 0);
     if (intDescriptor < 0) {
         return SQLITE_CANTOPEN;
     }
-    struct stat info = {};
-    if (::fstat(intDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(intDescriptor);
-        return SQLITE_CANTOPEN;
+    StoredFile* pStored = AsStored(pFile);
+    pStored->intDescriptor = intDescriptor;
+    pStored->intJournal = -1;
+    pStored->pRolledBack = nullptr;
+    if ((intFlags & SQLITE_OPEN_MAIN_DB) != 0) {
+        if (const int intPlayback = PlayBackJournal(pName, pStored); intPlayback != SQLITE_OK) {
+            ::close(intDescriptor);
+            return intPlayback;
+        }
     }
-    AsStored(pFile)->intDescriptor = intDescriptor;
     pFile->pMethods = &kStoredFileMethods;
     if (pOutFlags != nullptr) {
         // A log opened read-only is never checkpointed nor reset.
@@ -280,6 +351,20 @@ sqlite3_vfs* Register()
     return &objLayer;
 }
 
+// The file of the layer that db reads as its main database file (or, with blnLog, as its log);
+// nullptr when it reads no such file through the layer.
+const StoredFile* Stored(sqlite3* db, bool blnLog)
+{
+    sqlite3_file* pFile = nullptr;
+    if (sqlite3_file_control(db, "main",
+                             blnLog ? SQLITE_FCNTL_JOURNAL_POINTER : SQLITE_FCNTL_FILE_POINTER,
+                             &pFile) != SQLITE_OK ||
+        pFile == nullptr || pFile->pMethods != &kStoredFileMethods) {
+        return nullptr;
+    }
+    return AsStored(pFile);
+}
+
 }  // namespace
 
 const char* SqlBackupFiles::VfsName()
@@ -290,12 +375,12 @@ const char* SqlBackupFiles::VfsName()
 
 int SqlBackupFiles::OpenDescriptor(sqlite3* db, bool blnLog)
 {
-    sqlite3_file* pFile = nullptr;
-    if (sqlite3_file_control(db, "main",
-                             blnLog ? SQLITE_FCNTL_JOURNAL_POINTER : SQLITE_FCNTL_FILE_POINTER,
-                             &pFile) != SQLITE_OK ||
-        pFile == nullptr || pFile->pMethods != &kStoredFileMethods) {
-        return -1;
-    }
-    return AsStored(pFile)->intDescriptor;
+    const StoredFile* pStored = Stored(db, blnLog);
+    return pStored != nullptr ? pStored->intDescriptor : -1;
+}
+
+const RolledBackFile* SqlBackupFiles::RolledBack(sqlite3* db)
+{
+    const StoredFile* pStored = Stored(db, false);
+    return pStored != nullptr ? pStored->pRolledBack : nullptr;
 }

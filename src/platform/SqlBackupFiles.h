@@ -1,5 +1,6 @@
 #pragma once
 
+class RolledBackFile;
 struct sqlite3;
 
 // A read-only layer of files under SQLite through which every database of a backup is read, alone
@@ -17,6 +18,11 @@ struct sqlite3;
 //  - with a log, no hot journal and no shared-memory file ("-shm") exist for SQLite, so a
 //    backup's own "-shm" is never read; the connection must read in exclusive locking mode, in
 //    which SQLite keeps the index of the log in its own memory;
+//  - a database whose URI names a hot rollback journal in its parameter kJournalParameter (opened
+//    as the log is) is read as SQLite reads it once the journal is played back (RolledBackFile):
+//    the original pages from the journal, the rest from the file, at the file's size before the
+//    unfinished transaction; neither file is written. A journal that cannot be opened or read
+//    makes the database fail to open;
 //  - locks are taken by no one, as the backup is read by nobody else while it is read here;
 //  - SQLite's temporary files (for sorting, say) are made by its default layer, as for any
 //    connection, in the system's temporary folder, and gone when they are closed.
@@ -30,6 +36,10 @@ class SqlBackupFiles
     // percent-encoded.
     static constexpr const char* kLogParameter = "log";
 
+    // The URI parameter that names the hot rollback journal of the database, an absolute path,
+    // percent-encoded.
+    static constexpr const char* kJournalParameter = "journal";
+
     // The name under which the layer is registered with SQLite, for sqlite3_open_v2. Registered
     // on the first call (one thread at a time); nullptr when SQLite could not register it.
     static const char* VfsName();
@@ -40,4 +50,9 @@ class SqlBackupFiles
     // file is not empty). The descriptor stays the layer's: it is read with pread only, and never
     // closed or moved by the caller.
     static int OpenDescriptor(sqlite3* db, bool blnLog);
+
+    // The main database file of db as the layer reads it for the connection once its journal is
+    // played back; nullptr when the connection reads the file as it is. The object stays the
+    // layer's, and lives as long as the connection.
+    static const RolledBackFile* RolledBack(sqlite3* db);
 };

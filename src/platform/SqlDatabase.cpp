@@ -14,6 +14,7 @@
 
 #include "platform/DatabaseBytes.h"
 #include "platform/ReadLimits.h"
+#include "platform/RollbackJournal.h"
 #include "platform/SqlBackupFiles.h"
 
 namespace {
@@ -622,11 +623,65 @@ bool SqlDatabase::CheckLog(bool* blnWithLog)
     return true;
 }
 
+bool SqlDatabase::CheckJournal(bool* blnWithJournal)
+{
+    *blnWithJournal = false;
+    if (!objJournalFile.has_value()) {
+        return true;
+    }
+    const QByteArray bytPath = QFile::encodeName(objJournalFile->NativePath());
+    struct stat info = {};
+    if (::lstat(bytPath.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        // No journal of its own to play back: the database alone.
+        return true;
+    }
+    const QString strWhat = QStringLiteral("The rollback journal ") + objJournalFile->NativePath() +
+                            QStringLiteral(" ");
+    if (info.st_size > ReadLimits::kDatabaseJournal) {
+        blnJournalFailed = true;
+        objStatus = Status::Cancelled(
+            strWhat + QStringLiteral("is larger than 1 GiB, far more than a device keeps: reading "
+                                     "the database was abandoned."));
+        return false;
+    }
+    int intDescriptor = -1;
+    do {
+        intDescriptor = ::open(bytPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (intDescriptor < 0 && errno == EINTR);
+    if (intDescriptor < 0) {
+        blnJournalFailed = true;
+        objStatus = Status::IoError(strWhat + QStringLiteral("could not be opened: ") +
+                                    QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // A journal that names a super-journal belongs to a transaction over several databases,
+    // which ended once its super-journal was gone: SQLite plays it back only while that file is
+    // there.
+    QByteArray bytSuperJournal;
+    const bool blnRead = fncSuperJournalName(intDescriptor, &bytSuperJournal);
+    const int intError = errno;
+    ::close(intDescriptor);
+    if (!blnRead) {
+        blnJournalFailed = true;
+        objStatus = Status::IoError(strWhat + QStringLiteral("could not be read: ") +
+                                    QString::fromLocal8Bit(std::strerror(intError)));
+        return false;
+    }
+    *blnWithJournal =
+        bytSuperJournal.isEmpty() ||
+        std::any_of(clsHeldSuperJournals.cbegin(), clsHeldSuperJournals.cend(),
+                    [&bytSuperJournal](const QByteArray& bytHeld) {
+                        return bytSuperJournal.endsWith(QByteArray(QByteArray("/") + bytHeld));
+                    });
+    return true;
+}
+
 bool SqlDatabase::Connect()
 {
     Close();
     objStatus = Status::OK();
     blnLogFailed = false;
+    blnJournalFailed = false;
     if (!objFile.has_value()) {
         objStatus = Status::NotFound(QStringLiteral("No database file was named."));
         return false;
@@ -644,6 +699,10 @@ bool SqlDatabase::Connect()
     }
     bool blnWithLog = false;
     if (!CheckLog(&blnWithLog)) {
+        return false;
+    }
+    bool blnWithJournal = false;
+    if (!CheckJournal(&blnWithJournal)) {
         return false;
     }
     if (SqlBackupFiles::VfsName() == nullptr) {
@@ -664,6 +723,12 @@ bool SqlDatabase::Connect()
     } else {
         bytUri += QByteArray("?immutable=1");
     }
+    // A journal to play back is the layer's to read: SQLite itself looks for none, and could not
+    // roll one back on a file it may not write.
+    if (blnWithJournal) {
+        bytUri += QByteArray("&") + SqlBackupFiles::kJournalParameter + QByteArray("=") +
+                  QUrl::toPercentEncoding(objJournalFile->NativePath(), QByteArray("/"));
+    }
     // One thread uses a connection and its cursors, so the connection takes no lock on each call:
     // a row's values are read, and counted as work, without one.
     sqlite3* pRaw = nullptr;
@@ -672,6 +737,8 @@ bool SqlDatabase::Connect()
         SqlBackupFiles::VfsName());
     std::unique_ptr<sqlite3, ConnectionCloser> objOpened(pRaw);
     if (intOpen != SQLITE_OK) {
+        // The layer fails the open so only when the journal cannot be opened or read.
+        blnJournalFailed = blnWithJournal && sqlite3_extended_errcode(pRaw) == SQLITE_IOERR_READ;
         objStatus =
             Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
         return false;
@@ -682,9 +749,13 @@ bool SqlDatabase::Connect()
     // SQLite (fncLongestValue, ReadBytes::intHeld), the database file as soon as it is open,
     // before any statement reads its schema: the schema is read with the length of the database
     // file alone, as the log is opened only by the first read.
+    // A file whose journal the layer plays back is measured as it is read.
     const int intFileDescriptor = SqlBackupFiles::OpenDescriptor(pRaw, false);
-    const ReadBytes objFileBytes =
-        intFileDescriptor >= 0 ? fncDatabaseFileBytes(intFileDescriptor) : ReadBytes{};
+    const RolledBackFile* pRolledBack = SqlBackupFiles::RolledBack(pRaw);
+    const ReadBytes objFileBytes = pRolledBack != nullptr ? fncRolledBackFileBytes(*pRolledBack)
+                                   : intFileDescriptor >= 0
+                                       ? fncDatabaseFileBytes(intFileDescriptor)
+                                       : ReadBytes{};
     SetLengthLimit(
         pRaw, std::max(fncLongestValue(objFileBytes, ReadBytes{}), objFileLimits.intFloorBytes));
     if (blnWithLog) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -151,6 +153,12 @@ class RecordCursor
 // the rows the log holds beyond the file are then read as SQLite reads them where the two lie
 // side by side, and still nothing is written, made or removed anywhere (SqlBackupFiles).
 //
+// A database may also be read together with a hot rollback journal kept under another name
+// (SetJournalFile): the journal of a transaction that was under way when the backup was taken,
+// whose changed pages the file may already hold. The file is then read as SQLite reads it once it
+// has played the journal back (RolledBackFile), before any log, and neither file is written. Its
+// work and longest value are measured on the file as rolled back (fncRolledBackFileBytes).
+//
 // Not connected until Connect(); Close() and the destructor release the connection once the
 // cursors made from it are gone. A connection and its cursors are used by one thread at a time.
 //
@@ -260,12 +268,34 @@ class SqlDatabase
     // The rows of the database are then unknown, and no count or export may stand for them.
     bool LogFailed() const { return blnLogFailed; }
 
-    // Opens the file set as a database, with its log when one is set and can be read, and with
-    // its work budget and length limit taken from what the file and its log really hold
-    // together. True when the file exists, is a regular file (links followed; never a FIFO or
-    // device, which could block the open) and is an SQLite database whose schema can be read;
-    // false otherwise (status() says why; LogFailed() tells a log that could not be used). Never
-    // creates a file.
+    // Names the hot rollback journal to play back over the database file from the next Connect
+    // on, or none (the default), and the super-journals that are there: a journal that names a
+    // super-journal at its end is played back only when its name, an absolute path on the device,
+    // ends with "/" followed by one of clsSuperJournals. Touches nothing on disk. A journal that
+    // is missing, empty, or no regular file of its own (a folder, a FIFO, a link), or one SQLite
+    // would not play back (its first byte 0, a header it does not take, a super-journal that is
+    // not there), is not read: the database is then read alone, as without a journal.
+    void SetJournalFile(const std::optional<FileItem>& file,
+                        const QList<QByteArray>& clsSuperJournals = {})
+    {
+        objJournalFile = file;
+        clsHeldSuperJournals = clsSuperJournals;
+    }
+
+    const std::optional<FileItem>& JournalFile() const { return objJournalFile; }
+
+    // True when the last Connect failed because the journal set could not be put to use: it
+    // could not be opened or read, or it is longer than ReadLimits::kDatabaseJournal (status()
+    // then says Cancelled). The rows of the database are then unknown, as its file may hold pages
+    // of a transaction that never ended, and no count or export may stand for them.
+    bool JournalFailed() const { return blnJournalFailed; }
+
+    // Opens the file set as a database, rolled back by its journal and with its log when they are
+    // set and to be read, and with its work budget and length limit taken from what the file, the
+    // journal and the log really hold together. True when the file exists, is a regular file (links
+    // followed; never a FIFO or device, which could block the open) and is an SQLite database whose
+    // schema can be read; false otherwise (status() says why; LogFailed() and JournalFailed() tell
+    // a log or a journal that could not be used). Never creates a file.
     bool Connect();
 
     // Runs one SELECT with its parameters bound in order (? or ?NNN; a QString binds as text,
@@ -301,9 +331,18 @@ class SqlDatabase
     // objStatus and blnLogFailed set, when the log cannot be used.
     bool CheckLog(bool* blnWithLog);
 
+    // Sets *blnWithJournal when the journal set is to be played back over the database (a
+    // non-empty regular file of its own that can be opened, naming no super-journal that is not
+    // there), clears it when the database is read alone; false, with objStatus and
+    // blnJournalFailed set, when the journal cannot be used.
+    bool CheckJournal(bool* blnWithJournal);
+
     std::optional<FileItem> objFile;
     std::optional<FileItem> objLogFile;
+    std::optional<FileItem> objJournalFile;
+    QList<QByteArray> clsHeldSuperJournals;
     std::shared_ptr<SqlConnection> objConnection;
     Status objStatus;
     bool blnLogFailed = false;
+    bool blnJournalFailed = false;
 };
