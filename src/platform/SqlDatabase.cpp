@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/BoundedPrintf.h"
 #include "platform/DatabaseBytes.h"
 #include "platform/ReadLimits.h"
 #include "platform/RollbackJournal.h"
@@ -741,6 +742,14 @@ bool SqlDatabase::Connect()
         blnJournalFailed = blnWithJournal && sqlite3_extended_errcode(pRaw) == SQLITE_IOERR_READ;
         objStatus =
             Status::IoError(objFile->NativePath() + QStringLiteral(": ") + SqliteMessage(pRaw));
+        return false;
+    }
+    // The file's views may call printf() and format(), which the SQLite of some systems lets give
+    // NULL for a text past the length limit, and spend seconds of one step on a number in the
+    // format: they are bounded as every other value is before any statement is prepared.
+    if (const int intPrintf = fncInstallBoundedPrintf(pRaw); intPrintf != SQLITE_OK) {
+        objStatus = Status::IoError(objFile->NativePath() + QStringLiteral(": ") +
+                                    QString::fromUtf8(sqlite3_errstr(intPrintf)));
         return false;
     }
     // No value the files keep is longer than the pages that hold their data, and the work of

@@ -174,7 +174,9 @@ class RecordCursor
 //    further step of the connection's cursors fails at once with a Cancelled status;
 //  - no value may be longer than the pages of the file and the frames of its log that hold data,
 //    each counted whole, and one page more (LengthLimit(), as fncLongestValue counts it): a step
-//    that would make one fails.
+//    that would make one fails. So does one whose printf() or format() would, in every version
+//    of SQLite, and before SQLite writes the characters a number in the format asks for
+//    (fncInstallBoundedPrintf).
 // Both are measured on the very files SQLite reads (SqlBackupFiles), as fncDatabaseFileBytes and
 // fncLogFileBytes count them: bytes past the pages the database's header counts, and log frames
 // that SQLite does not apply, count for neither, so a file that only claims a length lends

@@ -735,6 +735,7 @@ TEST(SqlDatabase, ValueLongerThanTheFileFails)
         {"select length(printf('%.*c', 40000, 'x') || printf('%.*c', 40000, 'x'))", false},
         {"select replace(printf('%.*c', 1000, 'x'), 'x', printf('%.*c', 66, 'y'))", false},
         {"select hex(zeroblob(40000))", false},
+        {"select printf('%.*c', 65537, 'x') is null", false},
         {"with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) "
          "select group_concat(printf('%.*c', 1000, 'x')) from n",
          false},
@@ -755,13 +756,7 @@ TEST(SqlDatabase, ValueLongerThanTheFileFails)
         }
     }
 
-    // printf() gives no value at all in place of one past the limit, or fails.
     std::optional<RecordCursor> cursor =
-        database.SQLSelect(QStringLiteral("select printf('%.*c', 65537, 'x') is null"));
-    EXPECT_TRUE(cursor.has_value() ? cursor->IntegerAt(0) == 1
-                                   : database.status().code() == Status::Code::Damaged);
-
-    cursor =
         database.SQLSelect(QStringLiteral("select zeroblob(i * 30000) as b from "
                                           "(select 1 as i union all select 2 union all select 3)"));
     ASSERT_TRUE(cursor.has_value());

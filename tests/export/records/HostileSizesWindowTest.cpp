@@ -124,22 +124,24 @@ TEST(HostileSizesWindow, ClaimedBytesLendTheCallHistoryExportNothing)
 
 // One call whose address is 300 million characters, in a file of one page, and three calls of
 // which the second is as long: the first is not counted, as its row cannot be made; the three are
-// counted without making their rows, and the second then stops the export. (printf() would not
-// do: past the longest value it gives no value at all in the SQLite of Debian 12.)
+// counted without making their rows, and the second then stops the export. The value is made as
+// %1 makes it: hex() of a zeroblob, or printf() with a precision, which the SQLite of Debian 12
+// would make for seconds and then give as NULL.
 const char* const kOneHugeCall =
-    "CREATE VIEW call AS SELECT 1 AS ROWID, hex(zeroblob(150000000)) AS address, 0 AS date,"
-    "  60 AS duration, 4 AS flags;";
+    "CREATE VIEW call AS SELECT 1 AS ROWID, %1 AS address, 0 AS date, 60 AS duration, 4 AS flags;";
 const char* const kHugeSecondCall =
     "CREATE VIEW call AS WITH n(i) AS (VALUES (1), (2), (3))"
-    "  SELECT i AS ROWID, CASE WHEN i = 2 THEN hex(zeroblob(150000000)) ELSE '+1' END AS address,"
+    "  SELECT i AS ROWID, CASE WHEN i = 2 THEN %1 ELSE '+1' END AS address,"
     "  0 AS date, 60 AS duration, 4 AS flags FROM n;";
 
 // The notes database of one note whose body is 300 million characters, in a file of one page.
 const char* const kHugeNote =
     "CREATE VIEW ZNOTE AS SELECT 1 AS Z_PK, 'Long' AS ZTITLE, 1 AS ZBODY, 0 AS ZCREATIONDATE,"
     "  0 AS ZMODIFICATIONDATE;"
-    "CREATE VIEW ZNOTEBODY AS SELECT 1 AS Z_PK, 1 AS ZOWNER,"
-    "  hex(zeroblob(150000000)) AS ZCONTENT;";
+    "CREATE VIEW ZNOTEBODY AS SELECT 1 AS Z_PK, 1 AS ZOWNER, %1 AS ZCONTENT;";
+
+const char* const kByHex = "hex(zeroblob(150000000))";
+const char* const kByPrintf = "printf('%.300000000c', 'w')";
 
 // How a file of one page of 4096 bytes is padded with holes by a seek: the header then keeps its
 // valid count of one page, no valid count (as a file of SQLite before 3.7.0, whose pages SQLite
@@ -173,7 +175,8 @@ QByteArray PaddedDatabase(const QString& strSql, Padding enuPadding, qint64 intL
 
 // A value that SQLite would build from a file of a few KiB padded to 1 or 2 GiB, through the
 // window: the count shows "-" (no row could be read) or a number, and the export then ends in the
-// stop box, as for the same file unpadded, without building the value; nothing is written.
+// stop box, as for the same file unpadded, without building the value; nothing is written. A
+// value of printf() is no exception: it never reads as NULL, a blank under the banner.
 TEST(HostileSizesWindow, PaddedFileLendsNoLengthToAHugeValue)
 {
     const QString kCallsUnreadable =
@@ -204,13 +207,21 @@ TEST(HostileSizesWindow, PaddedFileLendsNoLengthToAHugeValue)
         const char* pCase;
         bool blnNotes;
         const char* pSql;
+        const char* pValue;
         const char* pCount;
         QString strBox;
     } kCases[] = {
-        {"one call of 300 million characters", false, kOneHugeCall, "-", kNoCalls},
-        {"the second of three calls 300 million characters", false, kHugeSecondCall, "3",
+        {"one call of 300 million characters", false, kOneHugeCall, kByHex, "-", kNoCalls},
+        {"the second of three calls 300 million characters", false, kHugeSecondCall, kByHex, "3",
          kCallsUnreadable + kTooLong},
-        {"a note of 300 million characters", true, kHugeNote, "1", kNotesUnreadable + kTooLong},
+        {"a note of 300 million characters", true, kHugeNote, kByHex, "1",
+         kNotesUnreadable + kTooLong},
+        {"one call of 300 million characters by printf", false, kOneHugeCall, kByPrintf, "-",
+         kNoCalls},
+        {"the second of three calls 300 million characters by printf", false, kHugeSecondCall,
+         kByPrintf, "3", kCallsUnreadable + kTooLong},
+        {"a note of 300 million characters by printf", true, kHugeNote, kByPrintf, "1",
+         kNotesUnreadable + kTooLong},
     };
 
     for (const auto& padding : kPaddings) {
@@ -221,9 +232,10 @@ TEST(HostileSizesWindow, PaddedFileLendsNoLengthToAHugeValue)
                 backup.AddStandardProfile(QStringLiteral("p"), QStringLiteral("Ana"));
             const QByteArray bytDomain = test.blnNotes ? "HomeDomain" : "WirelessDomain";
             const QByteArray bytPath = test.blnNotes ? kNotesPath : kDatabasePath;
-            profile.AddFile(bytDomain, bytPath,
-                            PaddedDatabase(QString::fromLatin1(test.pSql), padding.enuPadding,
-                                           padding.intLength));
+            profile.AddFile(
+                bytDomain, bytPath,
+                PaddedDatabase(QString::fromLatin1(test.pSql).arg(QString::fromLatin1(test.pValue)),
+                               padding.enuPadding, padding.intLength));
             const QString strStored =
                 profile.Path() + ProfileBuilder::StoredName(bytDomain, bytPath);
             if (padding.enuPadding != Padding::None) {
