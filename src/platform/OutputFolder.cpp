@@ -74,7 +74,8 @@ bool LookAt(int intFolder, const char* pName, int intFlags, struct statx* pInfo)
 }
 
 // The identity of the entry that info describes (LookAt), with its birth time when the file system
-// gave one.
+// gave one, without a handle. Enough to tell whether a name holds a file that is held open: the
+// inode of an open file is given to no other.
 EntryIdentity IdentityOf(const struct statx& info)
 {
     EntryIdentity objIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
@@ -82,6 +83,42 @@ EntryIdentity IdentityOf(const struct statx& info)
         objIdentity.intBornSeconds = info.stx_btime.tv_sec;
         objIdentity.intBornNanoseconds = info.stx_btime.tv_nsec;
     }
+    return objIdentity;
+}
+
+static_assert(EntryIdentity::kHandleBytes == MAX_HANDLE_SZ);
+
+// Puts into *pIdentity the handle that the file system gives the entry pName of the open folder
+// intFolder (a symbolic link itself), or the open file intFolder itself for an empty pName, in one
+// call. *pIdentity is left without one where the file system gives none (EOPNOTSUPP), where it
+// gives a longer one or none for this entry (EOVERFLOW), and when the call fails otherwise.
+void TakeHandle(int intFolder, const char* pName, EntryIdentity* pIdentity)
+{
+    union {
+        file_handle objHandle;
+        std::array<unsigned char, sizeof(file_handle) + EntryIdentity::kHandleBytes> bytRoom;
+    } handle = {};
+
+    handle.objHandle.handle_bytes = EntryIdentity::kHandleBytes;
+    int intMount = 0;
+    if (::name_to_handle_at(intFolder, pName, &handle.objHandle, &intMount,
+                            *pName == '\0' ? AT_EMPTY_PATH : 0) != 0 ||
+        handle.objHandle.handle_bytes == 0 ||
+        handle.objHandle.handle_bytes > EntryIdentity::kHandleBytes) {
+        return;
+    }
+    pIdentity->intHandleType = handle.objHandle.handle_type;
+    pIdentity->intHandleBytes = handle.objHandle.handle_bytes;
+    std::memcpy(pIdentity->bytHandle.data(), handle.objHandle.f_handle,
+                handle.objHandle.handle_bytes);
+}
+
+// The identity of the entry pName of intFolder (or of the open file intFolder itself for an empty
+// pName) that info describes (LookAt), with its handle where the file system gives one.
+EntryIdentity FullIdentityOf(int intFolder, const char* pName, const struct statx& info)
+{
+    EntryIdentity objIdentity = IdentityOf(info);
+    TakeHandle(intFolder, pName, &objIdentity);
     return objIdentity;
 }
 
@@ -223,7 +260,9 @@ std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, 
             struct statx info = {};
             if (pMadeBy != nullptr &&
                 LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info)) {
-                EntryRegistry::Note(pMadeBy->Owner(), *this, bytName, IdentityOf(info), true);
+                EntryRegistry::Note(
+                    pMadeBy->Owner(), *this, bytName,
+                    FullIdentityOf(objHeld->intDescriptor, bytName.constData(), info), true);
             }
         } else if (errno != EEXIST) {
             *status = Failure(objChild, errno);
@@ -320,7 +359,7 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
             ::close(intDescriptor);
             continue;
         }
-        PartFile part{intDescriptor, strPart, IdentityOf(info), 0};
+        PartFile part{intDescriptor, strPart, FullIdentityOf(intDescriptor, "", info), 0};
         part.intKey = EntryRegistry::Note(0, *this, bytPart, part.objIdentity, false);
         return part;
     }
@@ -387,8 +426,16 @@ bool OutputFolder::RemoveEntry(const QByteArray& bytName, const EntryIdentity& o
 {
     struct statx info = {};
     if (!LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info) ||
-        IdentityOf(info) != objIdentity ||
         (blnFolder ? !S_ISDIR(info.stx_mode) : S_ISDIR(info.stx_mode))) {
+        return false;
+    }
+    // Taken as the entry's was: with the handle only when it has one, so that an identity taken
+    // without one (its file system gave none) is never compared with one that has it.
+    EntryIdentity objThere = IdentityOf(info);
+    if (objIdentity.intHandleBytes != 0) {
+        TakeHandle(objHeld->intDescriptor, bytName.constData(), &objThere);
+    }
+    if (objThere != objIdentity) {
         return false;
     }
     // The system removes a folder only when it is empty, and never follows a link to do it.
