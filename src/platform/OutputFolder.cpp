@@ -62,8 +62,8 @@ bool CloseMayFail(int intFolder)
                      static_cast<unsigned long>(info.f_type)) == kNothingOnClose.end();
 }
 
-// What LookAt asks of an entry: its kind, its identity and its number of names.
-constexpr unsigned kLookAtMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME;
+// What LookAt asks of an entry: its kind, its identity, its number of names and its owner.
+constexpr unsigned kLookAtMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_UID | STATX_BTIME;
 
 // Looks at the entry pName of the open folder intFolder (with AT_SYMLINK_NOFOLLOW, a link itself),
 // or at the open file intFolder itself for an empty pName with AT_EMPTY_PATH, in one call. False,
@@ -150,15 +150,17 @@ bool IsPartName(std::string_view strName)
     });
 }
 
-// Removes the part file pName of the open folder intFolder when nobody holds it: its writer
-// ended without taking it away (killed outright, or by a power loss). One that a running writer
-// holds, or whose lock cannot be tried, stays.
-void RemoveUnheldPart(int intFolder, const char* pName)
+// Removes the part file pName of the open folder intFolder when it is intUser's and nobody holds
+// it: its writer ended without taking it away (killed outright, or by a power loss). One that a
+// running writer holds, or whose lock cannot be tried, stays, and so does another user's.
+void RemoveUnheldPart(int intFolder, const char* pName, uid_t intUser)
 {
     // Nothing but a regular file is opened: a FIFO of such a name is not (its waiting reader would
-    // wake), nor a device node.
+    // wake), nor a device node. Nor is another user's file: a folder that all may write into (no
+    // sticky bit) lets anyone remove it, but its part files are their writers' own.
     struct stat kind = {};
-    if (::fstatat(intFolder, pName, &kind, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kind.st_mode)) {
+    if (::fstatat(intFolder, pName, &kind, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kind.st_mode) ||
+        kind.st_uid != intUser) {
         return;
     }
     // Opened for reading, so that file watchers see no file closed after writing. A shared lock
@@ -172,8 +174,10 @@ void RemoveUnheldPart(int intFolder, const char* pName)
     }
     struct statx info = {};
     struct statx there = {};
-    // Held by nobody once the lock is had; then the name must still hold that very file.
+    // The user's own, and held by nobody once the lock is had; then the name must still hold that
+    // very file.
     if (LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) && S_ISREG(info.stx_mode) &&
+        (info.stx_mask & STATX_UID) != 0 && info.stx_uid == intUser &&
         ::flock(intDescriptor, LOCK_SH | LOCK_NB) == 0 &&
         LookAt(intFolder, pName, AT_SYMLINK_NOFOLLOW, &there) &&
         IdentityOf(there) == IdentityOf(info)) {
@@ -322,9 +326,10 @@ void OutputFolder::SweepPartsOnce() const
         ::close(intListing);
         return;
     }
+    const uid_t intUser = ::geteuid();
     while (const dirent* pEntry = ::readdir(pListing)) {
         if (IsPartName(pEntry->d_name)) {
-            RemoveUnheldPart(objHeld->intDescriptor, pEntry->d_name);
+            RemoveUnheldPart(objHeld->intDescriptor, pEntry->d_name, intUser);
         }
     }
     ::closedir(pListing);

@@ -55,9 +55,10 @@ struct EntryIdentity
 // The hidden part files of the folder are held (an advisory lock, flock) by whoever writes them:
 // the first part file made in a folder opened here first takes away the part files of its name
 // form that nobody holds, those of an export that was killed outright (SIGKILL, a power loss)
-// while it wrote into the folder: regular files only, each opened for reading; nothing else of
-// such a name is opened. The part files of a running export, in this process or another, are
-// never touched.
+// while it wrote into the folder: regular files only, and only those of the user the process runs
+// as (its effective user: a folder that all may write into may hold another user's), each opened
+// for reading; nothing else of such a name is opened. The part files of a running export, in this
+// process or another, are never touched.
 class OutputFolder
 {
   public:
