@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -51,10 +52,11 @@ Status Failure(const FileItem& objItem, int intError)
 // never do: their failed writes are told by the write itself, or by fsync.
 bool CloseMayFail(int intFolder)
 {
+    // EXT2_SUPER_MAGIC and EXT3_SUPER_MAGIC are the same number.
     constexpr std::array<unsigned long, 3> kNothingOnClose = {
-        0xEF53,      // ext2, ext3, ext4
-        0x58465342,  // XFS
-        0x01021994,  // tmpfs
+        EXT4_SUPER_MAGIC,
+        XFS_SUPER_MAGIC,
+        TMPFS_MAGIC,
     };
     struct statfs info = {};
     return ::fstatfs(intFolder, &info) != 0 ||
@@ -120,6 +122,19 @@ EntryIdentity FullIdentityOf(int intFolder, const char* pName, const struct stat
     EntryIdentity objIdentity = IdentityOf(info);
     TakeHandle(intFolder, pName, &objIdentity);
     return objIdentity;
+}
+
+// Removes the entry pName of the open folder intFolder while it is the file open as intDescriptor:
+// a part file made but not used. One that cannot be looked at stays.
+void RemoveWhileNamed(int intFolder, const char* pName, int intDescriptor)
+{
+    struct stat made = {};
+    struct stat there = {};
+    if (::fstat(intDescriptor, &made) == 0 &&
+        ::fstatat(intFolder, pName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        made.st_dev == there.st_dev && made.st_ino == there.st_ino) {
+        ::unlinkat(intFolder, pName, 0);
+    }
 }
 
 // The name form of the hidden part files: kPartStart, kPartDigits lowercase hexadecimal digits,
@@ -339,8 +354,8 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
                                                                Status* status) const
 {
     SweepPartsOnce();
-    int intError = EEXIST;
-    for (int intAttempt = 0; intAttempt < kNameAttempts && intError == EEXIST; ++intAttempt) {
+    int intError = 0;
+    for (int intAttempt = 0; intAttempt < kNameAttempts; ++intAttempt) {
         const QString strPart = NewPartName();
         const QByteArray bytPart = Encoded(strPart);
         // Made, locked and noted in one step, so that a signal that ends the export finds it
@@ -351,16 +366,29 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (intDescriptor < 0) {
             intError = errno;
-            continue;
+            if (intError == EEXIST) {
+                continue;
+            }
+            break;
         }
         // Another export's sweep that opened the file between its making and its lock may hold
         // it, or have removed it already (it has no name left then): another name is taken. A
         // file system without locks leaves the file unlocked; nobody can take it away then.
+        if (::flock(intDescriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            intError = EWOULDBLOCK;
+            RemoveWhileNamed(objHeld->intDescriptor, bytPart.constData(), intDescriptor);
+            ::close(intDescriptor);
+            continue;
+        }
         struct statx info = {};
-        const bool blnNoOtherHolds =
-            ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (!blnNoOtherHolds || !LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) ||
-            info.stx_nlink == 0) {
+        if (!LookAt(intDescriptor, "", AT_EMPTY_PATH, &info)) {
+            intError = errno;
+            RemoveWhileNamed(objHeld->intDescriptor, bytPart.constData(), intDescriptor);
+            ::close(intDescriptor);
+            break;
+        }
+        if (info.stx_nlink == 0) {
+            intError = ENOENT;
             ::close(intDescriptor);
             continue;
         }

@@ -104,7 +104,10 @@ class OutputFolder
     // ending ".part"), exclusively (an entry that happens to have the name is never touched), open
     // for writing and locked, with the usual mode (0666 less the umask), and notes it in
     // EntryRegistry. strFor names the file it will become, for the message of a failure. Nothing,
-    // with *status IoError, when it cannot be made.
+    // with *status IoError giving the system's reason, when it cannot be made; a file it made but
+    // cannot use (another holds it, its identity cannot be taken) is removed again while its name
+    // holds it. Another name is tried when the one taken is there already, held by another, or
+    // taken away before it was locked; the reason is then the last of these.
     std::optional<PartFile> CreatePart(const QString& strFor, Status* status) const;
 
     // Closes the part file (a failure that the file system reports only then fails the whole) and
