@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -51,10 +52,11 @@ Status Failure(const FileItem& objItem, int intError)
 // never do: their failed writes are told by the write itself, or by fsync.
 bool CloseMayFail(int intFolder)
 {
+    // EXT2_SUPER_MAGIC and EXT3_SUPER_MAGIC are the same number.
     constexpr std::array<unsigned long, 3> kNothingOnClose = {
-        0xEF53,      // ext2, ext3, ext4
-        0x58465342,  // XFS
-        0x01021994,  // tmpfs
+        EXT4_SUPER_MAGIC,
+        XFS_SUPER_MAGIC,
+        TMPFS_MAGIC,
     };
     struct statfs info = {};
     return ::fstatfs(intFolder, &info) != 0 ||
@@ -62,8 +64,8 @@ bool CloseMayFail(int intFolder)
                      static_cast<unsigned long>(info.f_type)) == kNothingOnClose.end();
 }
 
-// What LookAt asks of an entry: its kind, its identity and its number of names.
-constexpr unsigned kLookAtMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME;
+// What LookAt asks of an entry: its kind, its identity, its number of names and its owner.
+constexpr unsigned kLookAtMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_UID | STATX_BTIME;
 
 // Looks at the entry pName of the open folder intFolder (with AT_SYMLINK_NOFOLLOW, a link itself),
 // or at the open file intFolder itself for an empty pName with AT_EMPTY_PATH, in one call. False,
@@ -74,7 +76,8 @@ bool LookAt(int intFolder, const char* pName, int intFlags, struct statx* pInfo)
 }
 
 // The identity of the entry that info describes (LookAt), with its birth time when the file system
-// gave one.
+// gave one, without a handle. Enough to tell whether a name holds a file that is held open: the
+// inode of an open file is given to no other.
 EntryIdentity IdentityOf(const struct statx& info)
 {
     EntryIdentity objIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
@@ -83,6 +86,55 @@ EntryIdentity IdentityOf(const struct statx& info)
         objIdentity.intBornNanoseconds = info.stx_btime.tv_nsec;
     }
     return objIdentity;
+}
+
+static_assert(EntryIdentity::kHandleBytes == MAX_HANDLE_SZ);
+
+// Puts into *pIdentity the handle that the file system gives the entry pName of the open folder
+// intFolder (a symbolic link itself), or the open file intFolder itself for an empty pName, in one
+// call. *pIdentity is left without one where the file system gives none (EOPNOTSUPP), where it
+// gives a longer one or none for this entry (EOVERFLOW), and when the call fails otherwise.
+void TakeHandle(int intFolder, const char* pName, EntryIdentity* pIdentity)
+{
+    union {
+        file_handle objHandle;
+        std::array<unsigned char, sizeof(file_handle) + EntryIdentity::kHandleBytes> bytRoom;
+    } handle = {};
+
+    handle.objHandle.handle_bytes = EntryIdentity::kHandleBytes;
+    int intMount = 0;
+    if (::name_to_handle_at(intFolder, pName, &handle.objHandle, &intMount,
+                            *pName == '\0' ? AT_EMPTY_PATH : 0) != 0 ||
+        handle.objHandle.handle_bytes == 0 ||
+        handle.objHandle.handle_bytes > EntryIdentity::kHandleBytes) {
+        return;
+    }
+    pIdentity->intHandleType = handle.objHandle.handle_type;
+    pIdentity->intHandleBytes = handle.objHandle.handle_bytes;
+    std::memcpy(pIdentity->bytHandle.data(), handle.objHandle.f_handle,
+                handle.objHandle.handle_bytes);
+}
+
+// The identity of the entry pName of intFolder (or of the open file intFolder itself for an empty
+// pName) that info describes (LookAt), with its handle where the file system gives one.
+EntryIdentity FullIdentityOf(int intFolder, const char* pName, const struct statx& info)
+{
+    EntryIdentity objIdentity = IdentityOf(info);
+    TakeHandle(intFolder, pName, &objIdentity);
+    return objIdentity;
+}
+
+// Removes the entry pName of the open folder intFolder while it is the file open as intDescriptor:
+// a part file made but not used. One that cannot be looked at stays.
+void RemoveWhileNamed(int intFolder, const char* pName, int intDescriptor)
+{
+    struct stat made = {};
+    struct stat there = {};
+    if (::fstat(intDescriptor, &made) == 0 &&
+        ::fstatat(intFolder, pName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        made.st_dev == there.st_dev && made.st_ino == there.st_ino) {
+        ::unlinkat(intFolder, pName, 0);
+    }
 }
 
 // The name form of the hidden part files: kPartStart, kPartDigits lowercase hexadecimal digits,
@@ -113,15 +165,17 @@ bool IsPartName(std::string_view strName)
     });
 }
 
-// Removes the part file pName of the open folder intFolder when nobody holds it: its writer
-// ended without taking it away (killed outright, or by a power loss). One that a running writer
-// holds, or whose lock cannot be tried, stays.
-void RemoveUnheldPart(int intFolder, const char* pName)
+// Removes the part file pName of the open folder intFolder when it is intUser's and nobody holds
+// it: its writer ended without taking it away (killed outright, or by a power loss). One that a
+// running writer holds, or whose lock cannot be tried, stays, and so does another user's.
+void RemoveUnheldPart(int intFolder, const char* pName, uid_t intUser)
 {
     // Nothing but a regular file is opened: a FIFO of such a name is not (its waiting reader would
-    // wake), nor a device node.
+    // wake), nor a device node. Nor is another user's file: a folder that all may write into (no
+    // sticky bit) lets anyone remove it, but its part files are their writers' own.
     struct stat kind = {};
-    if (::fstatat(intFolder, pName, &kind, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kind.st_mode)) {
+    if (::fstatat(intFolder, pName, &kind, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(kind.st_mode) ||
+        kind.st_uid != intUser) {
         return;
     }
     // Opened for reading, so that file watchers see no file closed after writing. A shared lock
@@ -135,8 +189,10 @@ void RemoveUnheldPart(int intFolder, const char* pName)
     }
     struct statx info = {};
     struct statx there = {};
-    // Held by nobody once the lock is had; then the name must still hold that very file.
+    // The user's own, and held by nobody once the lock is had; then the name must still hold that
+    // very file.
     if (LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) && S_ISREG(info.stx_mode) &&
+        (info.stx_mask & STATX_UID) != 0 && info.stx_uid == intUser &&
         ::flock(intDescriptor, LOCK_SH | LOCK_NB) == 0 &&
         LookAt(intFolder, pName, AT_SYMLINK_NOFOLLOW, &there) &&
         IdentityOf(there) == IdentityOf(info)) {
@@ -223,7 +279,9 @@ std::optional<OutputFolder> OutputFolder::OpenSubfolder(const QString& strName, 
             struct statx info = {};
             if (pMadeBy != nullptr &&
                 LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info)) {
-                EntryRegistry::Note(pMadeBy->Owner(), *this, bytName, IdentityOf(info), true);
+                EntryRegistry::Note(
+                    pMadeBy->Owner(), *this, bytName,
+                    FullIdentityOf(objHeld->intDescriptor, bytName.constData(), info), true);
             }
         } else if (errno != EEXIST) {
             *status = Failure(objChild, errno);
@@ -283,9 +341,10 @@ void OutputFolder::SweepPartsOnce() const
         ::close(intListing);
         return;
     }
+    const uid_t intUser = ::geteuid();
     while (const dirent* pEntry = ::readdir(pListing)) {
         if (IsPartName(pEntry->d_name)) {
-            RemoveUnheldPart(objHeld->intDescriptor, pEntry->d_name);
+            RemoveUnheldPart(objHeld->intDescriptor, pEntry->d_name, intUser);
         }
     }
     ::closedir(pListing);
@@ -295,8 +354,8 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
                                                                Status* status) const
 {
     SweepPartsOnce();
-    int intError = EEXIST;
-    for (int intAttempt = 0; intAttempt < kNameAttempts && intError == EEXIST; ++intAttempt) {
+    int intError = 0;
+    for (int intAttempt = 0; intAttempt < kNameAttempts; ++intAttempt) {
         const QString strPart = NewPartName();
         const QByteArray bytPart = Encoded(strPart);
         // Made, locked and noted in one step, so that a signal that ends the export finds it
@@ -307,20 +366,33 @@ std::optional<OutputFolder::PartFile> OutputFolder::CreatePart(const QString& st
                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (intDescriptor < 0) {
             intError = errno;
-            continue;
+            if (intError == EEXIST) {
+                continue;
+            }
+            break;
         }
         // Another export's sweep that opened the file between its making and its lock may hold
         // it, or have removed it already (it has no name left then): another name is taken. A
         // file system without locks leaves the file unlocked; nobody can take it away then.
-        struct statx info = {};
-        const bool blnNoOtherHolds =
-            ::flock(intDescriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (!blnNoOtherHolds || !LookAt(intDescriptor, "", AT_EMPTY_PATH, &info) ||
-            info.stx_nlink == 0) {
+        if (::flock(intDescriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            intError = EWOULDBLOCK;
+            RemoveWhileNamed(objHeld->intDescriptor, bytPart.constData(), intDescriptor);
             ::close(intDescriptor);
             continue;
         }
-        PartFile part{intDescriptor, strPart, IdentityOf(info), 0};
+        struct statx info = {};
+        if (!LookAt(intDescriptor, "", AT_EMPTY_PATH, &info)) {
+            intError = errno;
+            RemoveWhileNamed(objHeld->intDescriptor, bytPart.constData(), intDescriptor);
+            ::close(intDescriptor);
+            break;
+        }
+        if (info.stx_nlink == 0) {
+            intError = ENOENT;
+            ::close(intDescriptor);
+            continue;
+        }
+        PartFile part{intDescriptor, strPart, FullIdentityOf(intDescriptor, "", info), 0};
         part.intKey = EntryRegistry::Note(0, *this, bytPart, part.objIdentity, false);
         return part;
     }
@@ -387,8 +459,16 @@ bool OutputFolder::RemoveEntry(const QByteArray& bytName, const EntryIdentity& o
 {
     struct statx info = {};
     if (!LookAt(objHeld->intDescriptor, bytName.constData(), AT_SYMLINK_NOFOLLOW, &info) ||
-        IdentityOf(info) != objIdentity ||
         (blnFolder ? !S_ISDIR(info.stx_mode) : S_ISDIR(info.stx_mode))) {
+        return false;
+    }
+    // Taken as the entry's was: with the handle only when it has one, so that an identity taken
+    // without one (its file system gave none) is never compared with one that has it.
+    EntryIdentity objThere = IdentityOf(info);
+    if (objIdentity.intHandleBytes != 0) {
+        TakeHandle(objHeld->intDescriptor, bytName.constData(), &objThere);
+    }
+    if (objThere != objIdentity) {
         return false;
     }
     // The system removes a folder only when it is empty, and never follows a link to do it.

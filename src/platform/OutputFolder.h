@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -10,17 +11,35 @@
 class NewFiles;
 class QFile;
 
-// The identity of an entry of the file system: the device and inode it lies on and, where the file
-// system keeps one, its birth time (a freed inode number is given to the next entry made in the
-// folder, at once on some file systems: the birth time tells the two apart). An entry keeps it
-// when it is renamed; another entry put under its name has another.
+// The identity of an entry of the file system. The entry keeps it when it is renamed; another
+// entry put under its name since has another, even one that the file system gave the entry's freed
+// inode number (ext4 gives it to the next file made in the folder at once, and stamps both with the
+// same birth time when they are made within one tick of its clock, a few milliseconds).
+//
+// It holds the file handle that the file system gives the entry (name_to_handle_at), where it gives
+// one: those that can be shared over NFS do (ext2, ext3 and ext4, XFS, btrfs, tmpfs, F2FS, ...).
+// A handle names one file for as long as the file system lives and is never given to another:
+// ext4, XFS, btrfs and tmpfs put in it the inode's generation, which changes whenever the inode
+// number goes to a new file. There, equal identities are the same file. Where the file system gives
+// no handle (overlayfs as containers mount it, many FUSE file systems, most SMB mounts) or one
+// longer than kHandleBytes, the identity is the device, the inode and, where the file system keeps
+// one, the birth time: a file made again under the name within the same tick of the clock that
+// stamps birth times may share it. An identity with a handle never equals one without.
 struct EntryIdentity
 {
+    // The most bytes of a handle kept (the most that name_to_handle_at gives, MAX_HANDLE_SZ).
+    static constexpr quint32 kHandleBytes = 128;
+
     quint64 intDevice = 0;
     quint64 intInode = 0;
     // Seconds and nanoseconds since 1970-01-01 00:00 UTC; both 0 where no birth time is kept.
     qint64 intBornSeconds = 0;
     quint32 intBornNanoseconds = 0;
+    // The file handle: its type and its first intHandleBytes bytes; intHandleBytes is 0, and the
+    // rest zeros, when the file system gave none.
+    qint32 intHandleType = 0;
+    quint32 intHandleBytes = 0;
+    std::array<unsigned char, kHandleBytes> bytHandle{};
 
     friend bool operator==(const EntryIdentity&, const EntryIdentity&) = default;
 };
@@ -36,9 +55,10 @@ struct EntryIdentity
 // The hidden part files of the folder are held (an advisory lock, flock) by whoever writes them:
 // the first part file made in a folder opened here first takes away the part files of its name
 // form that nobody holds, those of an export that was killed outright (SIGKILL, a power loss)
-// while it wrote into the folder: regular files only, each opened for reading; nothing else of
-// such a name is opened. The part files of a running export, in this process or another, are
-// never touched.
+// while it wrote into the folder: regular files only, and only those of the user the process runs
+// as (its effective user: a folder that all may write into may hold another user's), each opened
+// for reading; nothing else of such a name is opened. The part files of a running export, in this
+// process or another, are never touched.
 class OutputFolder
 {
   public:
@@ -47,8 +67,9 @@ class OutputFolder
     enum class Entry { None, File, Folder, Link, Other };
 
     // A new hidden file made by CreatePart: its open descriptor, which holds the file's lock (the
-    // caller ends it with PutPartInPlace or DropPart), its name inside the folder and its identity,
-    // and the key under which EntryRegistry knows it.
+    // caller ends it with PutPartInPlace or DropPart), its name inside the folder and its identity
+    // (with the file system's handle where it gives one), and the key under which EntryRegistry
+    // knows it.
     struct PartFile
     {
         int intDescriptor = -1;
@@ -83,7 +104,10 @@ class OutputFolder
     // ending ".part"), exclusively (an entry that happens to have the name is never touched), open
     // for writing and locked, with the usual mode (0666 less the umask), and notes it in
     // EntryRegistry. strFor names the file it will become, for the message of a failure. Nothing,
-    // with *status IoError, when it cannot be made.
+    // with *status IoError giving the system's reason, when it cannot be made; a file it made but
+    // cannot use (another holds it, its identity cannot be taken) is removed again while its name
+    // holds it. Another name is tried when the one taken is there already, held by another, or
+    // taken away before it was locked; the reason is then the last of these.
     std::optional<PartFile> CreatePart(const QString& strFor, Status* status) const;
 
     // Closes the part file (a failure that the file system reports only then fails the whole) and
@@ -99,8 +123,9 @@ class OutputFolder
     void DropPart(PartFile& part) const;
 
     // Removes the entry bytName (its name as the file system takes it), a folder when blnFolder,
-    // only while it is the entry of objIdentity and not reached through a link; a folder only when
-    // it is empty. True when it was removed.
+    // only while it is the entry of objIdentity (its handle taken again when objIdentity has one,
+    // which costs a call more) and not reached through a link; a folder only when it is empty.
+    // True when it was removed.
     bool RemoveEntry(const QByteArray& bytName, const EntryIdentity& objIdentity,
                      bool blnFolder) const;
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/FileCopy.h"
 #include "platform/NewFiles.h"
@@ -266,6 +267,49 @@ TEST_F(NewFilesTest, TheSweepOpensOnlyRegularFilesForReading)
     ::close(intWatch);
     ::close(intReader);
     ::close(intHolder);
+}
+
+// In a folder that all may write into (0777, no sticky bit), where anyone may remove any file,
+// another user's stale part file stays, whatever its mode lets this user do with it: the sweep
+// takes away only the user's own.
+TEST_F(NewFilesTest, TheSweepTakesOnlyTheUsersOwnPartFiles)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(strChosen).constData(), 0777), 0);
+    const QString strOwn = QStringLiteral(".calvenor-0123456789abcdef.part");
+    Write(strChosen + u'/' + strOwn, "left by the user's killed export");
+
+    const struct
+    {
+        QString strName;
+        mode_t intMode;
+    } kOthers[] = {
+        {QStringLiteral(".calvenor-00000000000000a1.part"), 0644},
+        {QStringLiteral(".calvenor-00000000000000a2.part"), 0444},
+        {QStringLiteral(".calvenor-00000000000000a3.part"), 0600},
+    };
+
+    const uid_t intOther = ::geteuid() == 65534 ? 65533 : 65534;
+    QStringList clsExpected;
+    for (const auto& other : kOthers) {
+        const QString strPath = strChosen + u'/' + other.strName;
+        const QByteArray bytPath = QFile::encodeName(strPath);
+        Write(strPath, "left by another user's killed export");
+        ASSERT_EQ(::chmod(bytPath.constData(), other.intMode), 0);
+        if (::chown(bytPath.constData(), intOther, static_cast<gid_t>(-1)) != 0) {
+            GTEST_SKIP() << "files cannot be given to another user here: " << std::strerror(errno);
+        }
+        clsExpected << other.strName;
+    }
+
+    Status status;
+    std::optional<OutputFolder::PartFile> part =
+        objFolder->CreatePart(QStringLiteral("x"), &status);
+    ASSERT_TRUE(part.has_value()) << status.ToString().toStdString();
+
+    clsExpected << part->strName;
+    clsExpected.sort();
+    EXPECT_EQ(Entries(strChosen), clsExpected);
+    objFolder->DropPart(*part);
 }
 
 // The ending signals clean up first only while an export's NewFiles lives; a signal ignored

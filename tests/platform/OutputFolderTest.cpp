@@ -151,6 +151,39 @@ TEST_F(OutputFolderTest, HoldsSameBytesComparesWholeRegularFilesOnly)
     }
 }
 
+// Another program removes a file the export put in place and at once makes its own under the name:
+// ext4 gives it the freed inode number and, within the tick of the clock that stamped the file's
+// birth (a few milliseconds), its birth time too. It is still not the entry the export wrote, and
+// RemoveEntry keeps it.
+TEST_F(OutputFolderTest, AFileMadeAgainWithinTheSameTickIsNotTheEntry)
+{
+    const QString strName = QStringLiteral("card.vcf");
+    const QString strPath = strChosen + u'/' + strName;
+    // Tries until the new file gets the inode number and birth time, which ext4 gives it almost
+    // every time; a file system that gives neither skips.
+    for (int intAttempt = 0; intAttempt < 50; ++intAttempt) {
+        Status status;
+        std::optional<OutputFolder::PartFile> part = objFolder->CreatePart(strName, &status);
+        ASSERT_TRUE(part.has_value()) << status.ToString().toStdString();
+        const EntryIdentity objCard = part->objIdentity;
+        ASSERT_TRUE(objFolder->PutPartInPlace(*part, strName).ok());
+
+        const TestFiles::MadeAgain enuMade = TestFiles::MakeAgain(strPath, "theirs");
+        if (enuMade == TestFiles::MadeAgain::NoBirthTime) {
+            GTEST_SKIP() << "this file system keeps no birth time";
+        }
+        if (enuMade != TestFiles::MadeAgain::SameInodeAndBirth) {
+            ASSERT_TRUE(QFile::remove(strPath));
+            continue;
+        }
+        EXPECT_FALSE(objFolder->RemoveEntry(QFile::encodeName(strName), objCard, false));
+        EXPECT_EQ(Read(strPath), "theirs");
+        return;
+    }
+    GTEST_SKIP() << "this file system never gave the new file the inode number and birth time of "
+                    "the one removed";
+}
+
 // Names are cut to fit at whole characters; a long suffix is cut too but keeps its start.
 TEST(FitFileName, CutsAtWholeCharactersToTheLimit)
 {

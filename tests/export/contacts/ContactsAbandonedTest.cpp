@@ -3,13 +3,19 @@
 // replaced an earlier one after the user's Yes stays (replaced), as does a file that another
 // program put under a card's name.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "export/contacts/ContactsExport.h"
 #include "export/contacts/ContactsFixtures.h"
@@ -183,6 +189,107 @@ TEST(ContactsAbandoned, AFileWrittenAgainUnderACardsNameStays)
         return;
     }
     GTEST_SKIP() << "this file system gave the new file another inode number every time";
+}
+
+// Another program that watches a folder (inotify, as a sync tool does) and answers a file's arrival
+// under a name (renamed into place) by removing it and making its own file under the name at once
+// (TestFiles::MakeAgain), on a thread of its own, once.
+class MakesAgainOnArrival
+{
+  public:
+    MakesAgainOnArrival(const QString& strFolder, const QString& strName)
+        : intWatch(::inotify_init1(IN_CLOEXEC)), intStop(::eventfd(0, EFD_CLOEXEC))
+    {
+        EXPECT_GE(
+            ::inotify_add_watch(intWatch, QFile::encodeName(strFolder).constData(), IN_MOVED_TO),
+            0);
+        objThread =
+            std::thread([this, strPath = QString(strFolder + u'/' + strName),
+                         bytName = QFile::encodeName(strName)] { Watch(strPath, bytName); });
+    }
+
+    ~MakesAgainOnArrival()
+    {
+        Stop();
+        ::close(intWatch);
+        ::close(intStop);
+    }
+
+    MakesAgainOnArrival(const MakesAgainOnArrival&) = delete;
+    MakesAgainOnArrival& operator=(const MakesAgainOnArrival&) = delete;
+
+    // Stops watching; what the file system gave the file made, if it was made.
+    std::optional<TestFiles::MadeAgain> Stop()
+    {
+        if (objThread.joinable()) {
+            const quint64 intOne = 1;
+            EXPECT_EQ(::write(intStop, &intOne, sizeof intOne),
+                      static_cast<ssize_t>(sizeof intOne));
+            objThread.join();
+        }
+        return enuMade;
+    }
+
+  private:
+    void Watch(const QString& strPath, const QByteArray& bytName)
+    {
+        alignas(inotify_event) char chrEvents[4096];
+        for (;;) {
+            pollfd objPoll[2] = {{intWatch, POLLIN, 0}, {intStop, POLLIN, 0}};
+            if (::poll(objPoll, 2, -1) < 0 || objPoll[1].revents != 0) {
+                return;
+            }
+            const ssize_t intRead = ::read(intWatch, chrEvents, sizeof chrEvents);
+            for (ssize_t i = 0; i < intRead;) {
+                const auto* pEvent = reinterpret_cast<const inotify_event*>(chrEvents + i);
+                if (pEvent->len > 0 && bytName == pEvent->name) {
+                    enuMade = TestFiles::MakeAgain(strPath, "the other program's card");
+                    return;
+                }
+                i += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
+            }
+        }
+    }
+
+    int intWatch;
+    int intStop;
+    std::optional<TestFiles::MadeAgain> enuMade;
+    std::thread objThread;
+};
+
+// The same the moment a card arrives, as a sync tool does that answers it with its own copy: ext4
+// gives that file the card's inode number and, within the tick of the clock that stamped the
+// card's birth (a few milliseconds), its birth time too. It is still not the card, and stays.
+TEST(ContactsAbandoned, AFileMadeAgainTheMomentACardArrivesStays)
+{
+    // The 50th card: the first takes the export longer than a tick, as its statements are made.
+    const QString strCard = QStringLiteral("First50 Last.vcf");
+    // The export's next card may take the freed inode number first, or a tick may end between
+    // the card's birth and its arrival: tried again a few times.
+    for (int intAttempt = 0; intAttempt < 20; ++intAttempt) {
+        World world;
+        const QString strFolder = world.OutputPath(QStringLiteral("Contacts_Phone"));
+        // The folder is there to be watched: the export asks whether to write into it.
+        ASSERT_TRUE(QDir().mkpath(strFolder));
+        world.objDialogs.AnswerBox(MessageCodes::kAnswerYes);
+        MakesAgainOnArrival objOther(strFolder, strCard);
+        AbandonFolderExport(world, [](const QString&) {});
+
+        const std::optional<TestFiles::MadeAgain> enuMade = objOther.Stop();
+        ASSERT_TRUE(enuMade.has_value()) << "the card never arrived";
+        if (*enuMade == TestFiles::MadeAgain::NoBirthTime) {
+            GTEST_SKIP() << "this file system keeps no birth time";
+        }
+        if (*enuMade != TestFiles::MadeAgain::SameInodeAndBirth) {
+            continue;
+        }
+        EXPECT_EQ(TestFiles::Entries(strFolder), QStringList{strCard});
+        EXPECT_EQ(TestFiles::Read(strFolder + u'/' + strCard),
+                  QByteArray("the other program's card"));
+        return;
+    }
+    GTEST_SKIP() << "this file system never gave the new file the card's inode number and birth "
+                    "time";
 }
 
 }  // namespace
