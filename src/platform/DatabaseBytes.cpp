@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/PositionalRead.h"
 #include "platform/RollbackJournal.h"
 
 namespace {
@@ -30,26 +31,6 @@ constexpr quint32 kLogVersion = 3007000;
 
 // The frames of a log read at a time.
 constexpr qint64 kChunkBytes = qint64{1} << 20;
-
-// Reads up to intBytes bytes at intOffset into pBuffer; the bytes read (fewer at the end of the
-// file or on an error).
-qint64 ReadAt(int intDescriptor, char* pBuffer, qint64 intBytes, qint64 intOffset)
-{
-    qint64 intDone = 0;
-    while (intDone < intBytes) {
-        const ssize_t intRead =
-            ::pread(intDescriptor, pBuffer + intDone, static_cast<size_t>(intBytes - intDone),
-                    static_cast<off_t>(intOffset + intDone));
-        if (intRead < 0 && errno == EINTR) {
-            continue;
-        }
-        if (intRead <= 0) {
-            break;
-        }
-        intDone += intRead;
-    }
-    return intDone;
-}
 
 quint32 BigEndian32(const char* pBytes)
 {
@@ -108,7 +89,7 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
 {
     std::array<char, static_cast<size_t>(kLogHeaderBytes)> bytHeader = {};
     if (intLength < kLogHeaderBytes ||
-        ReadAt(intDescriptor, bytHeader.data(), kLogHeaderBytes, 0) != kLogHeaderBytes) {
+        fncReadAt(intDescriptor, bytHeader.data(), kLogHeaderBytes, 0) != kLogHeaderBytes) {
         return {};
     }
     const char* pHeader = bytHeader.data();
@@ -131,8 +112,8 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
     qint64 intLastCommit = 0;
     for (qint64 intFirst = 0; intFirst < intFrames; intFirst += intFramesPerChunk) {
         const qint64 intWanted = std::min(intFramesPerChunk, intFrames - intFirst) * intFrameBytes;
-        const qint64 intRead = ReadAt(intDescriptor, bytChunk.data(), intWanted,
-                                      kLogHeaderBytes + intFirst * intFrameBytes);
+        const qint64 intRead = fncReadAt(intDescriptor, bytChunk.data(), intWanted,
+                                         kLogHeaderBytes + intFirst * intFrameBytes);
         for (qint64 intAt = 0; intAt + intFrameBytes <= intRead; intAt += intFrameBytes) {
             const char* pFrame = bytChunk.constData() + intAt;
             // A frame belongs to the log when it has a page number, the header's salts and the
@@ -295,7 +276,7 @@ ReadBytes fncDatabaseFileBytes(int intDescriptor)
     }
     std::array<char, static_cast<size_t>(kDatabaseHeaderBytes)> bytHeader = {};
     const HeaderPages pages =
-        ReadAt(intDescriptor, bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes
+        fncReadAt(intDescriptor, bytHeader.data(), kDatabaseHeaderBytes, 0) == kDatabaseHeaderBytes
             ? PagesOfHeader(bytHeader, intLength)
             : HeaderPages{intLength, 0};
     // A file of no valid page size is no database: its bytes count one by one.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/PositionalRead.h"
+
 namespace {
 
 // What every journal header and the end of a journal that names a super-journal hold.
@@ -61,29 +63,6 @@ bool IsMagic(const char* pBytes)
     return std::memcmp(pBytes, kJournalMagic.data(), kJournalMagic.size()) == 0;
 }
 
-// Reads up to intBytes bytes at intOffset into pBuffer: the bytes read (fewer at the end of the
-// file), or -1 when the read fails.
-qint64 ReadBytesAt(int intDescriptor, char* pBuffer, qint64 intBytes, qint64 intOffset)
-{
-    qint64 intDone = 0;
-    while (intDone < intBytes) {
-        const ssize_t intRead =
-            ::pread(intDescriptor, pBuffer + intDone, static_cast<size_t>(intBytes - intDone),
-                    static_cast<off_t>(intOffset + intDone));
-        if (intRead < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        if (intRead == 0) {
-            break;
-        }
-        intDone += intRead;
-    }
-    return intDone;
-}
-
 // The bytes of a journal, read a chunk at a time.
 class JournalBytes
 {
@@ -102,7 +81,7 @@ class JournalBytes
             const qint64 intWanted = std::max(intBytes, std::min(kChunkBytes, intSize - intOffset));
             bytChunk.resize(static_cast<size_t>(intWanted));
             intStart = intOffset;
-            intHeld = ReadBytesAt(intFile, bytChunk.data(), intWanted, intOffset);
+            intHeld = fncReadAt(intFile, bytChunk.data(), intWanted, intOffset);
             if (intHeld < 0) {
                 blnFailed = true;
                 intHeld = 0;
@@ -147,7 +126,7 @@ quint32 PageChecksum(quint32 intStart, const char* pPage, qint64 intPageSize)
 bool FilePageSize(int intDatabase, quint32* intPageSize)
 {
     std::array<char, 100> bytHeader = {};
-    if (ReadBytesAt(intDatabase, bytHeader.data(), static_cast<qint64>(bytHeader.size()), 0) < 0) {
+    if (fncReadAt(intDatabase, bytHeader.data(), static_cast<qint64>(bytHeader.size()), 0) < 0) {
         return false;
     }
     const quint32 intStored =
@@ -172,7 +151,7 @@ RolledBackFile::Playback RolledBackFile::Read(int intDatabase, int intJournal,
     // A journal beside an empty database, or one whose first byte is 0 (a header zeroed at the
     // end of a transaction), is no hot journal.
     char chrFirst = 0;
-    const qint64 intFirst = ReadBytesAt(intJournal, &chrFirst, 1, 0);
+    const qint64 intFirst = fncReadAt(intJournal, &chrFirst, 1, 0);
     if (intFirst < 0) {
         return Playback::Failed;
     }
@@ -297,10 +276,9 @@ qint64 RolledBackFile::ReadAt(char* pBuffer, qint64 intBytes, qint64 intOffset) 
             [](const JournalPage& page, quint64 intNumber) { return page.intPage < intNumber; });
         const bool blnFromJournal = it != clsPages.end() && it->intPage == intPage;
         const qint64 intRead =
-            blnFromJournal
-                ? ReadBytesAt(intJournal, pBuffer + (intAt - intOffset), intPiece,
-                              it->intOffset + (intAt - intPageStart))
-                : ReadBytesAt(intDatabase, pBuffer + (intAt - intOffset), intPiece, intAt);
+            blnFromJournal ? fncReadAt(intJournal, pBuffer + (intAt - intOffset), intPiece,
+                                       it->intOffset + (intAt - intPageStart))
+                           : fncReadAt(intDatabase, pBuffer + (intAt - intOffset), intPiece, intAt);
         if (intRead < 0) {
             return -1;
         }
@@ -325,7 +303,7 @@ bool fncSuperJournalName(int intJournal, QByteArray* bytName)
     if (intJournalSize < 16) {
         return true;
     }
-    const qint64 intRead = ReadBytesAt(intJournal, bytEnd.data(), 16, intJournalSize - 16);
+    const qint64 intRead = fncReadAt(intJournal, bytEnd.data(), 16, intJournalSize - 16);
     if (intRead < 0) {
         return false;
     }
@@ -339,7 +317,7 @@ bool fncSuperJournalName(int intJournal, QByteArray* bytName)
     }
     QByteArray bytRead(static_cast<qsizetype>(intLength), '\0');
     const qint64 intNameRead =
-        ReadBytesAt(intJournal, bytRead.data(), intLength, intJournalSize - 16 - intLength);
+        fncReadAt(intJournal, bytRead.data(), intLength, intJournalSize - 16 - intLength);
     if (intNameRead < 0) {
         return false;
     }

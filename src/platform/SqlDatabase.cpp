@@ -588,36 +588,65 @@ SqlDatabase::~SqlDatabase()
     Close();
 }
 
+namespace {
+
+// What a file that a database is read with (its write-ahead log, its rollback journal) is.
+enum class SideFile {
+    None,    // no file of its own to read (missing, empty, a folder, a FIFO, a link)
+    Opened,  // a regular file, opened
+    Failed,  // a file that cannot be used
+};
+
+// Opens file, strWhat (with its closing blank) in messages, for reading, never through a link and
+// never waiting on a FIFO, when it is a regular file of more than 0 bytes: Opened, with
+// *pDescriptor, which the caller closes. Failed, with *status saying why, when it is longer than
+// intLimit (Cancelled) or cannot be opened (IoError).
+SideFile OpenSideFile(const FileItem& file, const QString& strWhat, qint64 intLimit,
+                      int* pDescriptor, Status* status)
+{
+    const QByteArray bytPath = QFile::encodeName(file.NativePath());
+    struct stat info = {};
+    if (::lstat(bytPath.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        return SideFile::None;
+    }
+    if (info.st_size > intLimit) {
+        *status = Status::Cancelled(
+            strWhat + file.NativePath() +
+            QStringLiteral(" is larger than 1 GiB, far more than a device keeps: reading the "
+                           "database was abandoned."));
+        return SideFile::Failed;
+    }
+    do {
+        *pDescriptor = ::open(bytPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (*pDescriptor < 0 && errno == EINTR);
+    if (*pDescriptor < 0) {
+        *status =
+            Status::IoError(strWhat + file.NativePath() + QStringLiteral(" could not be opened: ") +
+                            QString::fromLocal8Bit(std::strerror(errno)));
+        return SideFile::Failed;
+    }
+    return SideFile::Opened;
+}
+
+}  // namespace
+
 bool SqlDatabase::CheckLog(bool* blnWithLog)
 {
     *blnWithLog = false;
     if (!objLogFile.has_value()) {
         return true;
     }
-    const QByteArray bytPath = QFile::encodeName(objLogFile->NativePath());
-    struct stat info = {};
-    if (::lstat(bytPath.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        // No log of its own to read: the database alone.
-        return true;
-    }
-    const QString strWhat =
-        QStringLiteral("The write-ahead log ") + objLogFile->NativePath() + QStringLiteral(" ");
-    if (info.st_size > ReadLimits::kDatabaseLog) {
-        blnLogFailed = true;
-        objStatus = Status::Cancelled(
-            strWhat + QStringLiteral("is larger than 1 GiB, far more than a device keeps: reading "
-                                     "the database was abandoned."));
-        return false;
-    }
     int intDescriptor = -1;
-    do {
-        intDescriptor = ::open(bytPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    } while (intDescriptor < 0 && errno == EINTR);
-    if (intDescriptor < 0) {
-        blnLogFailed = true;
-        objStatus = Status::IoError(strWhat + QStringLiteral("could not be opened: ") +
-                                    QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+    switch (OpenSideFile(*objLogFile, QStringLiteral("The write-ahead log "),
+                         ReadLimits::kDatabaseLog, &intDescriptor, &objStatus)) {
+        case SideFile::None:
+            // No log of its own to read: the database alone.
+            return true;
+        case SideFile::Failed:
+            blnLogFailed = true;
+            return false;
+        case SideFile::Opened:
+            break;
     }
     ::close(intDescriptor);
     *blnWithLog = true;
@@ -630,30 +659,17 @@ bool SqlDatabase::CheckJournal(bool* blnWithJournal)
     if (!objJournalFile.has_value()) {
         return true;
     }
-    const QByteArray bytPath = QFile::encodeName(objJournalFile->NativePath());
-    struct stat info = {};
-    if (::lstat(bytPath.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        // No journal of its own to play back: the database alone.
-        return true;
-    }
-    const QString strWhat = QStringLiteral("The rollback journal ") + objJournalFile->NativePath() +
-                            QStringLiteral(" ");
-    if (info.st_size > ReadLimits::kDatabaseJournal) {
-        blnJournalFailed = true;
-        objStatus = Status::Cancelled(
-            strWhat + QStringLiteral("is larger than 1 GiB, far more than a device keeps: reading "
-                                     "the database was abandoned."));
-        return false;
-    }
     int intDescriptor = -1;
-    do {
-        intDescriptor = ::open(bytPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    } while (intDescriptor < 0 && errno == EINTR);
-    if (intDescriptor < 0) {
-        blnJournalFailed = true;
-        objStatus = Status::IoError(strWhat + QStringLiteral("could not be opened: ") +
-                                    QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+    switch (OpenSideFile(*objJournalFile, QStringLiteral("The rollback journal "),
+                         ReadLimits::kDatabaseJournal, &intDescriptor, &objStatus)) {
+        case SideFile::None:
+            // No journal of its own to play back: the database alone.
+            return true;
+        case SideFile::Failed:
+            blnJournalFailed = true;
+            return false;
+        case SideFile::Opened:
+            break;
     }
     // A journal that names a super-journal belongs to a transaction over several databases,
     // which ended once its super-journal was gone: SQLite plays it back only while that file is
@@ -664,8 +680,10 @@ bool SqlDatabase::CheckJournal(bool* blnWithJournal)
     ::close(intDescriptor);
     if (!blnRead) {
         blnJournalFailed = true;
-        objStatus = Status::IoError(strWhat + QStringLiteral("could not be read: ") +
-                                    QString::fromLocal8Bit(std::strerror(intError)));
+        objStatus =
+            Status::IoError(QStringLiteral("The rollback journal ") + objJournalFile->NativePath() +
+                            QStringLiteral(" could not be read: ") +
+                            QString::fromLocal8Bit(std::strerror(intError)));
         return false;
     }
     *blnWithJournal =
