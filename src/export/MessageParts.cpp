@@ -366,13 +366,17 @@ std::optional<QString> MessagePartLookups::CopyFirstStored(const QList<ClsData>&
     for (const ClsData& record : clsRecords) {
         const std::optional<FileItem> objSource =
             FileItem::FromPath(strProfilePath + record.StoredFileName());
-        // A FIFO, device or folder in the stored file's place is no file of the backup.
-        if (!objSource.has_value() || !objSource->RegularFile()) {
+        if (!objSource.has_value()) {
             continue;
         }
         std::optional<QString> strCopy;
         Status status;
-        const std::unique_ptr<QFile> objFile = objSource->OpenForReading(&status);
+        bool blnNoFile = false;
+        const std::unique_ptr<QFile> objFile = objSource->OpenForReading(&status, &blnNoFile);
+        // A FIFO, device or folder in the stored file's place is no file of the backup.
+        if (blnNoFile) {
+            continue;
+        }
         if (objFile) {
             bool blnSameThere = false;
             const QString strName =

@@ -134,10 +134,13 @@ Status FileItem::Delete() const
     return Status::OK();
 }
 
-std::unique_ptr<QFile> FileItem::OpenForReading(Status* status) const
+std::unique_ptr<QFile> FileItem::OpenForReading(Status* status, bool* pNoFile) const
 {
     Status objIgnored;
     Status& objResult = status != nullptr ? *status : objIgnored;
+    bool blnIgnored = false;
+    bool& blnNoFile = pNoFile != nullptr ? *pNoFile : blnIgnored;
+    blnNoFile = true;
     const QByteArray bytPath = QFile::encodeName(strPath);
     const QString strNoFile = strPath + QStringLiteral(" is not a regular file");
     // The kind is checked before the open, so that no device is ever opened, and again on what
@@ -154,6 +157,7 @@ std::unique_ptr<QFile> FileItem::OpenForReading(Status* status) const
         objResult = Status::IoError(strNoFile);
         return nullptr;
     }
+    blnNoFile = false;
     // O_NONBLOCK: should a FIFO have taken the file's place, opening it returns at once instead
     // of waiting for a writer. Reads of a regular file do not heed the flag.
     const int intHandle = ::open(bytPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

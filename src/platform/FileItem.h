@@ -61,8 +61,11 @@ class FileItem
     // to must be a regular file: a FIFO, device, socket or folder is refused before anything is
     // read from it, and opening never blocks (a FIFO without a writer included). Gives the open
     // file, owned by the caller; on failure nothing, and *status NotFound for a path that leads
-    // nowhere, IoError for an entry that is no regular file or cannot be opened.
-    std::unique_ptr<QFile> OpenForReading(Status* status) const;
+    // nowhere, IoError for an entry that is no regular file or cannot be opened. *pNoFile, when
+    // given, tells whether the path held no regular file when it was looked at, before the open
+    // (it is missing, cannot be looked at, or is a FIFO, device, socket or folder), as
+    // RegularFile() would have said, so a caller needs no look of its own first.
+    std::unique_ptr<QFile> OpenForReading(Status* status, bool* pNoFile = nullptr) const;
 
     // The whole content of this file, opened as OpenForReading does, when it holds at most
     // intMaxBytes bytes. On failure the Status says why (as OpenForReading; Damaged for a larger
