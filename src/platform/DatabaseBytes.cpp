@@ -37,11 +37,6 @@ quint32 BigEndian32(const char* pBytes)
     return qFromBigEndian<quint32>(pBytes);
 }
 
-bool ValidPageSize(quint32 intPageSize)
-{
-    return intPageSize >= 512 && intPageSize <= 65536 && (intPageSize & (intPageSize - 1)) == 0;
-}
-
 // The running checksum of a log, over a whole number of 8-byte pieces, each two 32-bit words in
 // the byte order the log's magic number gives.
 struct LogChecksum
@@ -96,7 +91,7 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
     const quint32 intMagic = BigEndian32(pHeader);
     const quint32 intPageSize = BigEndian32(pHeader + 8);
     if ((intMagic & ~quint32{1}) != kLogMagic || BigEndian32(pHeader + 4) != kLogVersion ||
-        !ValidPageSize(intPageSize)) {
+        !fncValidPageSize(intPageSize)) {
         return {};
     }
     LogChecksum sum;
@@ -157,12 +152,10 @@ HeaderPages PagesOfHeader(
         return pages;
     }
     const char* pHeader = bytHeader.data();
-    const quint32 intStoredSize = qFromBigEndian<quint16>(pHeader + 16);
-    // The page size 65536 is kept as 1.
-    const quint32 intSize = intStoredSize == 1 ? 65536 : intStoredSize;
+    const quint32 intSize = fncStoredPageSize(pHeader);
     const quint32 intPages = BigEndian32(pHeader + 28);
     const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
-    if (ValidPageSize(intSize)) {
+    if (intSize != 0) {
         pages.intPageSize = intSize;
         if (blnCountValid) {
             pages.intEnd = std::min<qint64>(intLength, qint64{intPages} * intSize);
@@ -257,6 +250,19 @@ qint64 FileLength(int intDescriptor)
 }
 
 }  // namespace
+
+bool fncValidPageSize(quint32 intPageSize)
+{
+    return intPageSize >= 512 && intPageSize <= 65536 && (intPageSize & (intPageSize - 1)) == 0;
+}
+
+quint32 fncStoredPageSize(const char* pHeader)
+{
+    const quint32 intStored = qFromBigEndian<quint16>(pHeader + 16);
+    // The page size 65536 is kept as 1.
+    const quint32 intSize = intStored == 1 ? 65536 : intStored;
+    return fncValidPageSize(intSize) ? intSize : 0;
+}
 
 qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
 {

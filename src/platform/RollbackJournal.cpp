@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/DatabaseBytes.h"
 #include "platform/PositionalRead.h"
 
 namespace {
@@ -41,11 +42,6 @@ constexpr quint32 kLongestSuperJournal = 512;
 
 // The bytes read from the journal at a time.
 constexpr qint64 kChunkBytes = qint64{1} << 20;
-
-bool ValidPageSize(quint32 intSize)
-{
-    return intSize >= 512 && intSize <= 65536 && (intSize & (intSize - 1)) == 0;
-}
 
 bool ValidSectorSize(quint32 intSize)
 {
@@ -129,10 +125,8 @@ bool FilePageSize(int intDatabase, quint32* intPageSize)
     if (fncReadAt(intDatabase, bytHeader.data(), static_cast<qint64>(bytHeader.size()), 0) < 0) {
         return false;
     }
-    const quint32 intStored =
-        (static_cast<quint32>(static_cast<unsigned char>(bytHeader[16])) << 8) |
-        (static_cast<quint32>(static_cast<unsigned char>(bytHeader[17])) << 16);
-    *intPageSize = ValidPageSize(intStored) ? intStored : kDefaultPageSize;
+    const quint32 intStored = fncStoredPageSize(bytHeader.data());
+    *intPageSize = intStored != 0 ? intStored : kDefaultPageSize;
     return true;
 }
 
@@ -191,7 +185,7 @@ RolledBackFile::Playback RolledBackFile::Read(int intDatabase, int intJournal,
             if (intHeaderPageSize == 0) {
                 intHeaderPageSize = intPageSize;
             }
-            if (!ValidPageSize(intHeaderPageSize) || !ValidSectorSize(intHeaderSectorSize)) {
+            if (!fncValidPageSize(intHeaderPageSize) || !ValidSectorSize(intHeaderSectorSize)) {
                 break;
             }
             intPageSize = intHeaderPageSize;

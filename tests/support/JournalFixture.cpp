@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "support/SqlFixture.h"
+#include "support/TestFiles.h"
+
 namespace {
 
 const QByteArray kJournalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
@@ -15,23 +18,6 @@ QByteArray ReadWhole(const QString& strPath)
 {
     QFile file(strPath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteWhole(const QString& strPath, const QByteArray& bytContent)
-{
-    QFile file(strPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(strPath);
-    ASSERT_EQ(file.write(bytContent), bytContent.size());
-}
-
-// Runs SQL text on db; a failure fails the test.
-void Run(sqlite3* db, const QString& strSql)
-{
-    char* pError = nullptr;
-    const int intResult = sqlite3_exec(db, strSql.toUtf8().constData(), nullptr, nullptr, &pError);
-    EXPECT_EQ(intResult, SQLITE_OK)
-        << (pError != nullptr ? pError : "") << " in " << qPrintable(strSql);
-    sqlite3_free(pError);
 }
 
 // A layer over SQLite's default one that copies a database and its journal at the moment SQLite
@@ -80,9 +66,9 @@ JournaledDatabase fncUnfinishedTransaction(const QString& strPragmas, const QStr
     EXPECT_EQ(sqlite3_open_v2(strPath.toUtf8().constData(), &db,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
               SQLITE_OK);
-    Run(db, strPragmas);
-    Run(db, strSql);
-    Run(db, QStringLiteral("BEGIN;") + strUnfinished);
+    fncRunSql(db, strPragmas);
+    fncRunSql(db, strSql);
+    fncRunSql(db, QStringLiteral("BEGIN;") + strUnfinished);
     files.bytDatabase = ReadWhole(strPath);
     files.bytJournal = ReadWhole(strPath + QStringLiteral("-journal"));
     EXPECT_FALSE(files.bytJournal.isEmpty()) << "the transaction journaled nothing";
@@ -100,11 +86,11 @@ JournaledDatabase fncJournalLeftAtCommit(const QString& strPragmas, const QStrin
     EXPECT_EQ(sqlite3_open_v2(strPath.toUtf8().constData(), &db,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, CopyingLayer()),
               SQLITE_OK);
-    Run(db, strPragmas);
-    Run(db, strSql);
+    fncRunSql(db, strPragmas);
+    fncRunSql(db, strSql);
     JournalCopy objCopy{strPath, &files};
     pCopy = &objCopy;
-    Run(db, QStringLiteral("BEGIN;") + strLast + QStringLiteral(";COMMIT;"));
+    fncRunSql(db, QStringLiteral("BEGIN;") + strLast + QStringLiteral(";COMMIT;"));
     pCopy = nullptr;
     EXPECT_FALSE(files.bytJournal.isEmpty()) << "the commit removed no journal";
     if (blnCut) {
@@ -119,10 +105,10 @@ QStringList fncSqliteRows(const JournaledDatabase& files, const QString& strQuer
 {
     QTemporaryDir objFolder;
     const QString strPath = objFolder.path() + QStringLiteral("/x.db");
-    WriteWhole(strPath, files.bytDatabase);
-    WriteWhole(strPath + QStringLiteral("-journal"), files.bytJournal);
+    TestFiles::Write(strPath, files.bytDatabase);
+    TestFiles::Write(strPath + QStringLiteral("-journal"), files.bytJournal);
     if (!bytLog.isEmpty()) {
-        WriteWhole(strPath + QStringLiteral("-wal"), bytLog);
+        TestFiles::Write(strPath + QStringLiteral("-wal"), bytLog);
     }
     sqlite3* db = nullptr;
     QStringList clsRows;
@@ -155,12 +141,12 @@ QByteArray fncRolledBackBySqlite(const JournaledDatabase& files)
 {
     QTemporaryDir objFolder;
     const QString strPath = objFolder.path() + QStringLiteral("/x.db");
-    WriteWhole(strPath, files.bytDatabase);
-    WriteWhole(strPath + QStringLiteral("-journal"), files.bytJournal);
+    TestFiles::Write(strPath, files.bytDatabase);
+    TestFiles::Write(strPath + QStringLiteral("-journal"), files.bytJournal);
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(strPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
-    Run(db, QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+    fncRunSql(db, QStringLiteral("SELECT count(*) FROM sqlite_master;"));
     sqlite3_close(db);
     EXPECT_FALSE(QFile::exists(strPath + QStringLiteral("-journal"))) << "no playback";
     return ReadWhole(strPath);

@@ -28,10 +28,7 @@ Status fncCreateDatabase(const QString& strPath, const QString& strSql)
     return status;
 }
 
-namespace {
-
-// Runs SQL text on db; a failure fails the test.
-void Run(sqlite3* db, const QString& strSql)
+void fncRunSql(sqlite3* db, const QString& strSql)
 {
     char* pError = nullptr;
     const int intResult = sqlite3_exec(db, strSql.toUtf8().constData(), nullptr, nullptr, &pError);
@@ -39,6 +36,8 @@ void Run(sqlite3* db, const QString& strSql)
         << (pError != nullptr ? pError : "") << " in " << qPrintable(strSql);
     sqlite3_free(pError);
 }
+
+namespace {
 
 QByteArray ReadWhole(const QString& strPath)
 {
@@ -64,13 +63,13 @@ LoggedDatabase fncLoggedDatabase(const QString& strSql, const QStringList& clsLo
     if (intPageSize != 0) {
         // The page size of a database is set before its first page is written, and the log mode
         // writes it.
-        Run(db, QStringLiteral("PRAGMA page_size = %1;").arg(intPageSize));
+        fncRunSql(db, QStringLiteral("PRAGMA page_size = %1;").arg(intPageSize));
     }
-    Run(db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
-    Run(db, strSql);
-    Run(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    fncRunSql(db, QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
+    fncRunSql(db, strSql);
+    fncRunSql(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
     for (const QString& strLogged : clsLoggedSql) {
-        Run(db, strLogged);
+        fncRunSql(db, strLogged);
     }
     files.bytDatabase = ReadWhole(strPath);
     files.bytLog = ReadWhole(strPath + QStringLiteral("-wal"));

@@ -9,9 +9,15 @@
 #include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
+struct sqlite3;
+
 // Creates (or replaces) an SQLite database file at strPath and runs the SQL text in it (any number
 // of statements). Fails with the SQLite message when a statement fails.
 Status fncCreateDatabase(const QString& strPath, const QString& strSql);
+
+// Runs SQL text (any number of statements) on the open connection db; a failure fails the test
+// with SQLite's message.
+void fncRunSql(sqlite3* db, const QString& strSql);
 
 // The files of a database that a device keeps in write-ahead-log mode, as its backup holds them:
 // the database file, and its log and shared-memory file copied while the device's connection
