@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "backup/BackupGlobals.h"
+#include "database/SqlDatabase.h"
 #include "platform/ScriptedDialogs.h"
-#include "platform/SqlDatabase.h"
 #include "support/FakeExportHost.h"
 #include "support/SqlFixture.h"
 

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "backup/DataCounts.h"
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 #include "support/AllCounts.h"
 #include "support/SqlFixture.h"
 

@@ -14,10 +14,10 @@
 #include "ExportBench.h"
 #include "backup/BackupGlobals.h"
 #include "backup/DataCounts.h"
+#include "database/SqlDatabase.h"
 #include "export/records/CallHistoryExport.h"
 #include "export/records/NotesExport.h"
 #include "platform/ScriptedDialogs.h"
-#include "platform/SqlDatabase.h"
 #include "support/FakeExportHost.h"
 
 namespace {

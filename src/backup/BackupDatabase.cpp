@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include "database/SqlDatabase.h"
 #include "manifest/BackupFileName.h"
 #include "manifest/ClsMbdb.h"
-#include "platform/SqlDatabase.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "database/SqlDatabase.h"
 #include "platform/FileItem.h"
-#include "platform/SqlDatabase.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 #include "platform/Status.h"
 
 // A table that an export looks values up in for each of its rows (a contact's telephone numbers,

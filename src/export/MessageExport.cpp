@@ -2,8 +2,8 @@
 
 #include "backup/BackupDatabase.h"
 #include "backup/BackupGlobals.h"
+#include "database/SqlDatabase.h"
 #include "platform/DateTime.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
 namespace Export {

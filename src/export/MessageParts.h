@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "database/SqlDatabase.h"
 #include "export/LookupTable.h"
 #include "export/MessageExport.h"
 #include "export/MessagePage.h"
@@ -16,7 +17,6 @@
 #include "platform/FileItem.h"
 #include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
-#include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
 class TextWriter;

@@ -9,13 +9,13 @@
 #include "backup/ClsBackupProfile.h"
 #include "backup/DeviceModels.h"
 #include "backup/TextEscaping.h"
+#include "database/SqlDatabase.h"
 #include "export/OutputNames.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileItem.h"
 #include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
 namespace Export {

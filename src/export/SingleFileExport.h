@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
+#include "database/SqlDatabase.h"
 #include "export/ExportHost.h"
 #include "platform/FileItem.h"
 #include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
-#include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
 class TextWriter;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "database/SqlDatabase.h"
 #include "export/LookupTable.h"
-#include "platform/SqlDatabase.h"
 #include "support/ScopedWorkBudget.h"
 #include "support/SqlFixture.h"
 

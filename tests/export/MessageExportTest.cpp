@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "database/SqlDatabase.h"
 #include "export/MessageExport.h"
 #include "export/MessagePage.h"
 #include "export/sms/SmsFixtures.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 #include "support/ScopedTimeZone.h"
 

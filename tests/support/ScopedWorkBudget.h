@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 
 // Sets SQLite's work budget (SqlDatabase::SetWorkBudget) while it lives and puts the one before
 // back when it goes, so that a test of a query without end is over in moments, sanitizers and all.

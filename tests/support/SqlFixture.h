@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 #include "platform/Status.h"
 
 struct sqlite3;

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/DatabaseBytes.h"
+#include "database/DatabaseBytes.h"
 
 // The fstat of this program stands before the C library's (and the sanitizers' own), for the
 // program's code and the libraries it loads alike. The names are given as the linker sees them,

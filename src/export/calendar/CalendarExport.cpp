@@ -9,12 +9,12 @@
 
 #include "backup/BackupDatabase.h"
 #include "backup/FormatMenus.h"
+#include "database/SqlDatabase.h"
 #include "export/SingleFileExport.h"
 #include "export/calendar/CalendarFiles.h"
 #include "export/calendar/CalendarLookups.h"
 #include "export/calendar/CalendarTimes.h"
 #include "export/calendar/CalendarZones.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
 namespace Export {

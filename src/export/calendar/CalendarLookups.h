@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "database/SqlDatabase.h"
 #include "export/LookupTable.h"
-#include "platform/SqlDatabase.h"
 #include "platform/Status.h"
 
 // The repetition and the place of a calendar event, looked up in the tables "Recurrence" and

@@ -3,9 +3,9 @@
 #include <QStringList>
 
 #include "backup/TextEscaping.h"
+#include "database/SqlDatabase.h"
 #include "export/contacts/ContactLookups.h"
 #include "export/contacts/ContactRow.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
 namespace Export {

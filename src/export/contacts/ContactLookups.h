@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "database/SqlDatabase.h"
 #include "export/LookupTable.h"
 #include "export/SingleFileExport.h"
-#include "platform/SqlDatabase.h"
 
 class CursorField;
 

@@ -1,6 +1,6 @@
 #include "export/contacts/ContactRow.h"
 
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 
 namespace Export {
 

@@ -6,6 +6,7 @@
 #include "backup/BackupDatabase.h"
 #include "backup/ClsBackupProfile.h"
 #include "backup/FormatMenus.h"
+#include "database/SqlDatabase.h"
 #include "export/ExportHost.h"
 #include "export/SingleFileExport.h"
 #include "export/contacts/ContactCsv.h"
@@ -14,7 +15,6 @@
 #include "export/contacts/ContactUids.h"
 #include "export/contacts/ContactVCard.h"
 #include "platform/FileItem.h"
-#include "platform/SqlDatabase.h"
 
 namespace Export {
 

@@ -13,6 +13,7 @@
 #include "backup/MediaRecords.h"
 #include "backup/SharedHelpers.h"
 #include "backup/TextEscaping.h"
+#include "database/SqlDatabase.h"
 #include "export/ExportHost.h"
 #include "export/OutputNames.h"
 #include "manifest/ClsMbdb.h"
@@ -21,7 +22,6 @@
 #include "platform/FileItem.h"
 #include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
-#include "platform/SqlDatabase.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
+#include "database/SqlDatabase.h"
 #include "export/ExportHost.h"
 #include "export/SingleFileExport.h"
 #include "platform/DateTime.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
 namespace Export {

@@ -4,6 +4,7 @@
 
 #include "backup/BackupDatabase.h"
 #include "backup/TextEscaping.h"
+#include "database/SqlDatabase.h"
 #include "export/ExportHost.h"
 #include "export/OutputNames.h"
 #include "export/PagePolicy.h"
@@ -13,7 +14,6 @@
 #include "platform/FileItem.h"
 #include "platform/NewFiles.h"
 #include "platform/OutputFolder.h"
-#include "platform/SqlDatabase.h"
 #include "platform/TextWriter.h"
 
 namespace Export {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "backup/DataCounts.h"
+#include "database/SqlDatabase.h"
 #include "export/calendar/CalendarExport.h"
 #include "export/calendar/CalendarFixtures.h"
 #include "export/calendar/CalendarGolden.h"
@@ -20,7 +21,6 @@
 #include "export/calendar/CalendarTimes.h"
 #include "export/calendar/CalendarZones.h"
 #include "export/sms/SmsFixtures.h"
-#include "platform/SqlDatabase.h"
 #include "platform/UtcParts.h"
 #include "support/SqlFixture.h"
 

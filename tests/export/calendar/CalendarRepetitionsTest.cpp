@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "backup/DataCounts.h"
+#include "database/SqlDatabase.h"
 #include "export/calendar/CalendarExport.h"
 #include "export/sms/SmsFixtures.h"
-#include "platform/SqlDatabase.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include "database/SqlDatabase.h"
 #include "export/contacts/ContactLookups.h"
-#include "platform/SqlDatabase.h"
 #include "support/AddressBookSchema.h"
 #include "support/ScopedTimeZone.h"
 #include "support/SqlFixture.h"

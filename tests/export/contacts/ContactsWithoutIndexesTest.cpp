@@ -5,9 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include "database/SqlDatabase.h"
 #include "export/contacts/ContactsExport.h"
 #include "export/contacts/ContactsFixtures.h"
-#include "platform/SqlDatabase.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "backup/DataCounts.h"
+#include "database/SqlDatabase.h"
 #include "export/imessage/IMessageExport.h"
 #include "export/mms/MessageFilesFixture.h"
 #include "export/mms/MessagePages.h"
 #include "export/mms/MmsExport.h"
-#include "platform/SqlDatabase.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QtEndian>
 
 #include "backup/DataCounts.h"
+#include "database/SqlDatabase.h"
 #include "export/records/CallHistoryExport.h"
 #include "export/records/NotesExport.h"
 #include "export/records/RecordsFixtures.h"
-#include "platform/SqlDatabase.h"
 #include "support/FolderListing.h"
 #include "support/ScopedWorkBudget.h"
 

@@ -13,8 +13,8 @@
 #include <QtEndian>
 
 #include "app/WdwMain.h"
+#include "database/SqlDatabase.h"
 #include "platform/ScriptedDialogs.h"
-#include "platform/SqlDatabase.h"
 #include "support/BackupBuilder.h"
 #include "support/FolderListing.h"
 #include "support/SqlFixture.h"

@@ -1,16 +1,15 @@
-#include "platform/RollbackJournal.h"
+#include "database/RollbackJournal.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/DatabaseBytes.h"
-#include "platform/PositionalRead.h"
+#include "database/DatabaseFormat.h"
+#include "database/PositionalRead.h"
 
 namespace {
 
@@ -40,18 +39,10 @@ constexpr qint64 kLockByte = 0x40000000;
 // The longest super-journal name SQLite reads (its longest path).
 constexpr quint32 kLongestSuperJournal = 512;
 
-// The bytes read from the journal at a time.
-constexpr qint64 kChunkBytes = qint64{1} << 20;
-
 bool ValidSectorSize(quint32 intSize)
 {
     return intSize >= kLeastSectorSize && intSize <= kMostSectorSize &&
            (intSize & (intSize - 1)) == 0;
-}
-
-quint32 BigEndian32(const char* pBytes)
-{
-    return qFromBigEndian<quint32>(pBytes);
 }
 
 bool IsMagic(const char* pBytes)
@@ -74,7 +65,8 @@ class JournalBytes
             return nullptr;
         }
         if (intOffset < intStart || intOffset + intBytes > intStart + intHeld) {
-            const qint64 intWanted = std::max(intBytes, std::min(kChunkBytes, intSize - intOffset));
+            const qint64 intWanted =
+                std::max(intBytes, std::min(kReadChunkBytes, intSize - intOffset));
             bytChunk.resize(static_cast<size_t>(intWanted));
             intStart = intOffset;
             intHeld = fncReadAt(intFile, bytChunk.data(), intWanted, intOffset);
@@ -176,12 +168,12 @@ RolledBackFile::Playback RolledBackFile::Read(int intDatabase, int intJournal,
         if (pHeader == nullptr || !IsMagic(pHeader)) {
             break;
         }
-        quint32 intRecords = BigEndian32(pHeader + 8);
-        const quint32 intChecksumStart = BigEndian32(pHeader + 12);
+        quint32 intRecords = fncBigEndian32(pHeader + 8);
+        const quint32 intChecksumStart = fncBigEndian32(pHeader + 12);
         if (intHeader == 0) {
-            intOriginalPages = BigEndian32(pHeader + 16);
-            const quint32 intHeaderSectorSize = BigEndian32(pHeader + 20);
-            quint32 intHeaderPageSize = BigEndian32(pHeader + 24);
+            intOriginalPages = fncBigEndian32(pHeader + 16);
+            const quint32 intHeaderSectorSize = fncBigEndian32(pHeader + 20);
+            quint32 intHeaderPageSize = fncBigEndian32(pHeader + 24);
             if (intHeaderPageSize == 0) {
                 intHeaderPageSize = intPageSize;
             }
@@ -216,7 +208,7 @@ RolledBackFile::Playback RolledBackFile::Read(int intDatabase, int intJournal,
                 blnEnded = true;
                 break;
             }
-            const quint32 intPage = BigEndian32(pRecord);
+            const quint32 intPage = fncBigEndian32(pRecord);
             const qint64 intPageOffset = intOffset + 4;
             intOffset += intRecordBytes;
             if (intPage == 0 || intPage == intLockPage) {
@@ -227,7 +219,7 @@ RolledBackFile::Playback RolledBackFile::Read(int intDatabase, int intJournal,
                 continue;
             }
             if (PageChecksum(intChecksumStart, pRecord + 4, intPageSize) !=
-                BigEndian32(pRecord + 4 + intPageSize)) {
+                fncBigEndian32(pRecord + 4 + intPageSize)) {
                 blnEnded = true;
                 break;
             }
@@ -304,7 +296,7 @@ bool fncSuperJournalName(int intJournal, QByteArray* bytName)
     if (intRead < 16) {
         return true;
     }
-    const quint32 intLength = BigEndian32(bytEnd.data());
+    const quint32 intLength = fncBigEndian32(bytEnd.data());
     if (intLength > kLongestSuperJournal || intLength > intJournalSize - 16 || intLength == 0 ||
         !IsMagic(bytEnd.data() + 8)) {
         return true;
@@ -319,7 +311,7 @@ bool fncSuperJournalName(int intJournal, QByteArray* bytName)
         return true;
     }
     // The checksum adds the name's bytes each as a signed 8-bit number.
-    quint32 intSum = BigEndian32(bytEnd.data() + 4);
+    quint32 intSum = fncBigEndian32(bytEnd.data() + 4);
     for (const char chrByte : bytRead) {
         intSum -= static_cast<quint32>(static_cast<qint32>(static_cast<qint8>(chrByte)));
     }

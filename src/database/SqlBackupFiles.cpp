@@ -1,4 +1,4 @@
-#include "platform/SqlBackupFiles.h"
+#include "database/SqlBackupFiles.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/RollbackJournal.h"
+#include "database/RollbackJournal.h"
 
 namespace {
 

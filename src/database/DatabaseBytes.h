@@ -18,13 +18,6 @@ class RolledBackFile;
 // descriptor's position: callers read the descriptor with pread only. Each walks the stretches of
 // data of the file once. A file that cannot be read counts the bytes that could be read before.
 
-// True for a page size SQLite takes: a power of two from 512 to 65536.
-bool fncValidPageSize(quint32 intPageSize);
-
-// The page size that the header of a database file keeps (pHeader: its first 100 bytes; the
-// bytes at 16 and 17, 1 standing for 65536), or 0 when it is no size SQLite takes.
-quint32 fncStoredPageSize(const char* pHeader);
-
 // The bytes of a database file or of its log that SQLite reads, how many of them the file holds,
 // and the pages they are read in.
 struct ReadBytes

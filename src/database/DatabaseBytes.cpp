@@ -1,4 +1,4 @@
-#include "platform/DatabaseBytes.h"
+#include "database/DatabaseBytes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +13,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/PositionalRead.h"
-#include "platform/RollbackJournal.h"
+#include "database/DatabaseFormat.h"
+#include "database/PositionalRead.h"
+#include "database/RollbackJournal.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr qint64 kLogHeaderBytes = 32;
 constexpr qint64 kFrameHeaderBytes = 24;
 constexpr quint32 kLogMagic = 0x377f0682;
 constexpr quint32 kLogVersion = 3007000;
-
-// The frames of a log read at a time.
-constexpr qint64 kChunkBytes = qint64{1} << 20;
-
-quint32 BigEndian32(const char* pBytes)
-{
-    return qFromBigEndian<quint32>(pBytes);
-}
 
 // The running checksum of a log, over a whole number of 8-byte pieces, each two 32-bit words in
 // the byte order the log's magic number gives.
@@ -68,7 +61,7 @@ struct LogChecksum
     // True when the two words at pStored (big-endian, as the log keeps them) are the sum.
     bool Matches(const char* pStored) const
     {
-        return BigEndian32(pStored) == intFirst && BigEndian32(pStored + 4) == intSecond;
+        return fncBigEndian32(pStored) == intFirst && fncBigEndian32(pStored + 4) == intSecond;
     }
 };
 
@@ -88,9 +81,9 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
         return {};
     }
     const char* pHeader = bytHeader.data();
-    const quint32 intMagic = BigEndian32(pHeader);
-    const quint32 intPageSize = BigEndian32(pHeader + 8);
-    if ((intMagic & ~quint32{1}) != kLogMagic || BigEndian32(pHeader + 4) != kLogVersion ||
+    const quint32 intMagic = fncBigEndian32(pHeader);
+    const quint32 intPageSize = fncBigEndian32(pHeader + 8);
+    if ((intMagic & ~quint32{1}) != kLogMagic || fncBigEndian32(pHeader + 4) != kLogVersion ||
         !fncValidPageSize(intPageSize)) {
         return {};
     }
@@ -102,7 +95,7 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
     }
     const qint64 intFrameBytes = kFrameHeaderBytes + intPageSize;
     const qint64 intFrames = (intLength - kLogHeaderBytes) / intFrameBytes;
-    const qint64 intFramesPerChunk = std::max<qint64>(1, kChunkBytes / intFrameBytes);
+    const qint64 intFramesPerChunk = std::max<qint64>(1, kReadChunkBytes / intFrameBytes);
     QByteArray bytChunk(intFramesPerChunk * intFrameBytes, '\0');
     qint64 intLastCommit = 0;
     for (qint64 intFirst = 0; intFirst < intFrames; intFirst += intFramesPerChunk) {
@@ -113,7 +106,7 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
             const char* pFrame = bytChunk.constData() + intAt;
             // A frame belongs to the log when it has a page number, the header's salts and the
             // running checksum of everything before it and its own first 8 bytes and page.
-            if (BigEndian32(pFrame) == 0 || std::memcmp(pFrame + 8, pHeader + 16, 8) != 0) {
+            if (fncBigEndian32(pFrame) == 0 || std::memcmp(pFrame + 8, pHeader + 16, 8) != 0) {
                 return {intLastCommit, intPageSize};
             }
             sum.Add(pFrame, 8);
@@ -122,7 +115,7 @@ AppliedLog AppliedLogEnd(int intDescriptor, qint64 intLength)
                 return {intLastCommit, intPageSize};
             }
             // A frame that gives the size of the database after it ends a transaction.
-            if (BigEndian32(pFrame + 4) != 0) {
+            if (fncBigEndian32(pFrame + 4) != 0) {
                 intLastCommit =
                     kLogHeaderBytes + (intFirst + intAt / intFrameBytes + 1) * intFrameBytes;
             }
@@ -153,7 +146,7 @@ HeaderPages PagesOfHeader(
     }
     const char* pHeader = bytHeader.data();
     const quint32 intSize = fncStoredPageSize(pHeader);
-    const quint32 intPages = BigEndian32(pHeader + 28);
+    const quint32 intPages = fncBigEndian32(pHeader + 28);
     const bool blnCountValid = intPages != 0 && std::memcmp(pHeader + 24, pHeader + 92, 4) == 0;
     if (intSize != 0) {
         pages.intPageSize = intSize;
@@ -250,19 +243,6 @@ qint64 FileLength(int intDescriptor)
 }
 
 }  // namespace
-
-bool fncValidPageSize(quint32 intPageSize)
-{
-    return intPageSize >= 512 && intPageSize <= 65536 && (intPageSize & (intPageSize - 1)) == 0;
-}
-
-quint32 fncStoredPageSize(const char* pHeader)
-{
-    const quint32 intStored = qFromBigEndian<quint16>(pHeader + 16);
-    // The page size 65536 is kept as 1.
-    const quint32 intSize = intStored == 1 ? 65536 : intStored;
-    return fncValidPageSize(intSize) ? intSize : 0;
-}
 
 qint64 fncHeldBytes(int intDescriptor, qint64 intEnd)
 {

@@ -1,4 +1,4 @@
-#include "platform/PositionalRead.h"
+#include "database/PositionalRead.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -12,11 +12,11 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/BoundedPrintf.h"
-#include "platform/DatabaseBytes.h"
+#include "database/BoundedPrintf.h"
+#include "database/DatabaseBytes.h"
+#include "database/RollbackJournal.h"
+#include "database/SqlBackupFiles.h"
 #include "platform/ReadLimits.h"
-#include "platform/RollbackJournal.h"
-#include "platform/SqlBackupFiles.h"
 
 namespace {
 

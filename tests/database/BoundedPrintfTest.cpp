@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 #include "support/ScopedWorkBudget.h"
 #include "support/SqlFixture.h"
 

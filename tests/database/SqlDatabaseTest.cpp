@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/SqlDatabase.h"
+#include "database/SqlDatabase.h"
 #include "support/FolderListing.h"
 #include "support/ScopedWorkBudget.h"
 #include "support/SqlFixture.h"

@@ -12,8 +12,8 @@
 #include <QtEndian>
 #include <functional>
 
-#include "platform/DatabaseBytes.h"
-#include "platform/SqlDatabase.h"
+#include "database/DatabaseBytes.h"
+#include "database/SqlDatabase.h"
 #include "support/SqlFixture.h"
 #include "support/StoredBlocks.h"
 

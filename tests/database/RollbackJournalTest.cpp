@@ -12,8 +12,8 @@
 #include <QtEndian>
 #include <functional>
 
+#include "database/SqlDatabase.h"
 #include "platform/ReadLimits.h"
-#include "platform/SqlDatabase.h"
 #include "support/FolderListing.h"
 #include "support/JournalFixture.h"
 #include "support/StoredBlocks.h"

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "database/SqlDatabase.h"
 #include "platform/ReadLimits.h"
-#include "platform/SqlDatabase.h"
 #include "support/FolderListing.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SqlFixture.h"

@@ -1,4 +1,4 @@
-#include "platform/BoundedPrintf.h"
+#include "database/BoundedPrintf.h"
 
 #include <sqlite3.h>
 
